@@ -1,0 +1,13 @@
+// Nine-character fixed-point text with three decimals, used to keep entries to
+// the nearest thousandth and to line numbers up in the values panel.
+#pragma once
+
+#include <string>
+
+namespace kontur {
+
+// 12.5 -> "   12.500", -0.0004 -> "    0.000", -2999.5 -> "-2999.500".
+// A whole part of five or more digits widens the text instead of losing digits.
+std::string number_to_text(float value);
+
+}  // namespace kontur

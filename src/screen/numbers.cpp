@@ -1,0 +1,286 @@
+#include "screen/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <system_error>
+
+#include "screen/screen.h"
+
+namespace kontur {
+
+namespace {
+
+constexpr int SIGNIFICANT_DIGITS = 7;
+constexpr int PLAIN_INTEGER_DIGITS = 7;
+constexpr int PLAIN_FRACTION_DIGITS = 7;
+// Every float has a finite decimal expansion; the smallest subnormal, 2^-149,
+// needs 149 fractional digits, so this many digits are always exact.
+constexpr int EXACT_FRACTION_DIGITS = 150;
+
+// The exact decimal value of a finite float's magnitude: value = 0.digits
+// shifted so that the first point_position digits stand before the point.
+// digits always begins with a guard "0", so rounding up never overflows it.
+struct Decimal {
+    std::string digits;
+    int point_position = 0;
+};
+
+Decimal exact_decimal(float x) {
+    char buffer[256];
+    double magnitude = std::fabs(static_cast<double>(x));
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                   std::chars_format::fixed, EXACT_FRACTION_DIGITS);
+    std::string_view text(buffer, ec == std::errc{} ? static_cast<std::size_t>(end - buffer) : 0);
+    std::size_t point = text.find('.');
+    Decimal d;
+    d.digits = "0";
+    d.digits.append(text.substr(0, point));
+    if (point != std::string_view::npos)
+        d.digits.append(text.substr(point + 1));
+    d.point_position = static_cast<int>(point == std::string_view::npos ? text.size() : point) + 1;
+    return d;
+}
+
+// Keeps the first keep digits, a following digit of 5 or more rounding up.
+void round_at(Decimal& d, int keep) {
+    if (keep < 1)
+        keep = 1;  // the guard digit stays
+    if (keep >= static_cast<int>(d.digits.size()))
+        return;
+    bool up = d.digits[keep] >= '5';
+    d.digits.resize(keep);
+    for (int i = keep - 1; up && i >= 0; --i) {
+        if (d.digits[i] == '9') {
+            d.digits[i] = '0';
+        } else {
+            ++d.digits[i];
+            up = false;
+        }
+    }
+}
+
+std::size_t first_nonzero(const std::string& digits) {
+    std::size_t i = digits.find_first_not_of('0');
+    return i == std::string::npos ? digits.size() : i;
+}
+
+std::string non_finite_text(float x) {
+    if (std::isnan(x))
+        return " NaN";
+    return x < 0 ? "-Inf" : " Inf";
+}
+
+std::string two_digit_exponent(int exponent) {
+    std::string text = exponent < 0 ? "-" : "+";
+    int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10)
+        text += '0';
+    text += std::to_string(magnitude);
+    return text;
+}
+
+// Seven significant digits with trailing zeros dropped (nonempty, no leading
+// zero) and the decimal exponent of the first of them.
+struct Significand {
+    std::string digits;
+    int exponent = 0;
+};
+
+Significand significand_of(float x) {
+    Decimal d = exact_decimal(x);
+    round_at(d, static_cast<int>(first_nonzero(d.digits)) + SIGNIFICANT_DIGITS);
+    std::size_t lead = first_nonzero(d.digits);
+    std::size_t last = d.digits.find_last_not_of('0');
+    Significand s;
+    s.digits = d.digits.substr(lead, last - lead + 1);
+    s.exponent = d.point_position - static_cast<int>(lead) - 1;
+    return s;
+}
+
+std::string plain_form(const Significand& s) {
+    int digit_count = static_cast<int>(s.digits.size());
+    if (s.exponent < 0)
+        return "." + std::string(-s.exponent - 1, '0') + s.digits;
+    int integer_digits = s.exponent + 1;
+    if (digit_count <= integer_digits)
+        return s.digits + std::string(integer_digits - digit_count, '0');
+    return s.digits.substr(0, integer_digits) + "." + s.digits.substr(integer_digits);
+}
+
+std::string exponent_form(const Significand& s) {
+    std::string text = s.digits.substr(0, 1);
+    if (s.digits.size() > 1)
+        text += "." + s.digits.substr(1);
+    return text + "E" + two_digit_exponent(s.exponent);
+}
+
+bool fits_plain(const Significand& s) {
+    int digit_count = static_cast<int>(s.digits.size());
+    int integer_digits = s.exponent + 1;
+    int fraction_digits = digit_count - integer_digits;  // counts the zeros after the point
+    return integer_digits <= PLAIN_INTEGER_DIGITS && fraction_digits <= PLAIN_FRACTION_DIGITS;
+}
+
+// The field of a picture: an optional run of "#", then optionally "." and a
+// run of "#"; at least one "#".
+struct PictureField {
+    std::size_t start = std::string_view::npos;
+    std::size_t length = 0;
+    int integer_positions = 0;
+    int decimals = 0;
+    bool has_point = false;
+};
+
+PictureField find_field(std::string_view picture) {
+    PictureField f;
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        bool point_then_digit =
+            picture[i] == '.' && i + 1 < picture.size() && picture[i + 1] == '#';
+        if (picture[i] == '#' || point_then_digit) {
+            f.start = i;
+            break;
+        }
+    }
+    if (f.start == std::string_view::npos)
+        return f;
+    std::size_t i = f.start;
+    for (; i < picture.size() && picture[i] == '#'; ++i)
+        ++f.integer_positions;
+    if (i < picture.size() && picture[i] == '.') {
+        f.has_point = true;
+        for (++i; i < picture.size() && picture[i] == '#'; ++i)
+            ++f.decimals;
+    }
+    f.length = i - f.start;
+    return f;
+}
+
+std::string field_text(const PictureField& f, float x) {
+    if (!std::isfinite(x))
+        return non_finite_text(x);
+    Decimal d = exact_decimal(x);
+    round_at(d, d.point_position + f.decimals);
+    std::string whole = d.digits.substr(0, d.point_position);
+    std::string fraction = d.digits.substr(d.point_position);
+    fraction.resize(f.decimals, '0');
+    whole.erase(0, first_nonzero(whole));
+    bool is_zero = whole.empty() && first_nonzero(fraction) == fraction.size();
+    std::string number = (x < 0 && !is_zero ? "-" : "") + whole;
+    // A whole number needs its digit; a fraction gets a "0" when there is room.
+    if (whole.empty() &&
+        (f.decimals == 0 || static_cast<int>(number.size()) < f.integer_positions)) {
+        number += '0';
+    }
+    if (static_cast<int>(number.size()) < f.integer_positions) {
+        number.insert(0, f.integer_positions - number.size(), ' ');
+    }
+    if (f.has_point)
+        number += "." + fraction;
+    return number;
+}
+
+// Roughly the power of ten of a decimal number that is out of the double
+// range: positive when it is too large, negative when it is too small.
+long decimal_magnitude(std::string_view number) {
+    std::size_t e = number.find_first_of("Ee");
+    std::string_view mantissa = number.substr(0, e);
+    std::size_t point = mantissa.find('.');
+    if (point == std::string_view::npos)
+        point = mantissa.size();
+    std::size_t lead = mantissa.find_first_not_of("0.");
+    if (lead == std::string_view::npos)
+        return 0;
+    long magnitude =
+        lead < point ? static_cast<long>(point - lead) : -static_cast<long>(lead - point - 1);
+    constexpr long LIMIT = 1000000;  // far beyond any double exponent
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::size_t p = e + 1;
+        bool negative = number[p] == '-';
+        if (number[p] == '+' || number[p] == '-')
+            ++p;
+        for (; p < number.size() && exponent < LIMIT; ++p)
+            exponent = exponent * 10 + (number[p] - '0');
+        if (negative)
+            exponent = -exponent;
+    }
+    return magnitude + exponent;
+}
+
+}  // namespace
+
+std::string number_text(float x) {
+    if (!std::isfinite(x))
+        return non_finite_text(x);
+    std::string sign = x < 0 ? "-" : " ";
+    if (x == 0)
+        return " 0";
+    Significand s = significand_of(x);
+    return sign + (fits_plain(s) ? plain_form(s) : exponent_form(s));
+}
+
+double parse_number(std::string_view t) {
+    // Fixed-point and free-format texts put blanks before the number.
+    std::size_t i = t.find_first_not_of(' ');
+    if (i == std::string_view::npos)
+        return 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        negative = t[i++] == '-';
+    std::size_t mantissa_start = i;
+    auto skip_digits = [&](std::size_t& p) {
+        std::size_t begin = p;
+        while (p < t.size() && t[p] >= '0' && t[p] <= '9')
+            ++p;
+        return p - begin;
+    };
+    std::size_t digit_count = skip_digits(i);
+    if (i < t.size() && t[i] == '.') {
+        std::size_t after_point = i + 1;
+        std::size_t fraction_count = skip_digits(after_point);
+        // A point without any digit on either side is not part of a number.
+        if (digit_count + fraction_count > 0)
+            i = after_point;
+        digit_count += fraction_count;
+    }
+    if (digit_count == 0)
+        return 0;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        std::size_t p = i + 1;
+        if (p < t.size() && (t[p] == '+' || t[p] == '-'))
+            ++p;
+        if (skip_digits(p) > 0)
+            i = p;
+    }
+    std::string_view number = t.substr(mantissa_start, i - mantissa_start);
+    double value = 0;
+    std::errc ec = std::from_chars(number.data(), number.data() + number.size(), value).ec;
+    if (ec == std::errc::result_out_of_range) {
+        value = decimal_magnitude(number) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (ec != std::errc{}) {
+        value = 0;
+    }
+    return negative ? -value : value;
+}
+
+std::string picture_text(std::string_view picture, float x) {
+    PictureField f = find_field(picture);
+    if (f.start == std::string_view::npos)
+        return std::string(picture);
+    std::string text(picture.substr(0, f.start));
+    text += field_text(f, x);
+    text += picture.substr(f.start + f.length);
+    return text;
+}
+
+void print_value(Screen& screen, float x) {
+    screen.print_text(number_text(x) + " ", true);
+}
+
+void print_number(Screen& screen, std::string_view picture, float x) {
+    screen.print_text(picture_text(picture, x));
+}
+
+}  // namespace kontur
