@@ -1,0 +1,19 @@
+// The result pages: page drawing of up to two cases with the values panel, and
+// the command keys D, W, V and 1 to 4.
+#pragma once
+
+#include <string>
+
+#include "app/program_state.h"
+#include "screen/screen.h"
+
+namespace kontur {
+
+// Draws the current page (or the requested enlargement), then flushes the keyboard.
+void draw_page(Screen& screen, ProgramState& state);
+
+// Acts on one key other than N and E after a successful computation: redraws
+// or refuses with a flush and a beep.
+void dispatch_command(Screen& screen, ProgramState& state, const std::string& key);
+
+}  // namespace kontur

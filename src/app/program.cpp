@@ -1,0 +1,168 @@
+#include "app/program.h"
+
+#include <algorithm>
+
+#include "app/pages.h"
+#include "entry/data_entry.h"
+#include "geometry/geometry.h"
+#include "title/title_screen.h"
+
+namespace kontur {
+
+namespace {
+
+void set_input_defaults(ContourInput& input) {
+    input.sector_angle_1 = input.sector_angle_2 = 60;
+    input.contour_colour = 15;
+    input.aux_line_colour = 12;
+    input.centre_guard_colour = 14;
+    input.point_guard_colour = 11;
+}
+
+void clear_whole_screen(Screen& screen) {
+    screen.fill_box(0, 0, 639, 479, 0);
+}
+
+void show_no_solution_screen(Screen& screen) {
+    const struct {
+        int colour, row;
+        const char* text;
+    } lines[] = {{12, 12, "Es gibt keine L\x94sung !"},
+                 {14, 14, "'E' -> Programmende"},
+                 {14, 15, "'N' -> Neue Berechnung"}};
+    for (const auto& line : lines) {
+        screen.set_text_colour(line.colour);
+        screen.locate(line.row, 28);
+        screen.print_text(line.text, true);
+    }
+}
+
+void reset_paging(ProgramState& state) {
+    PagingState& paging = state.paging;
+    paging.shown_cases = 0;
+    paging.previous_page_cases = 0;
+    paging.page_case_count = 0;
+    for (int k = 0; k < 4; ++k)
+        paging.saved_view_origin[k] = {state.display.view_window[k].left,
+                                       state.display.view_window[k].top};
+}
+
+void count_solved_cases(CaseResults& results) {
+    results.solved_case_count = 0;
+    for (TangencyCase c : ALL_CASES) {
+        const int index = case_index_of(c);
+        if (has_case_bit(results.no_solution_mask, case_bit_of(c))) {
+            results.case_solved[index] = 0;
+        } else {
+            results.case_solved[index] = 1;
+            results.solved_case_count = results.solved_case_count + 1;
+        }
+    }
+}
+
+enum class KeyLoopEnd { NewCalculation, EndProgram };
+
+KeyLoopEnd run_key_loop(Screen& screen, ProgramState& state) {
+    for (;;) {
+        const std::string key = screen.poll_key();
+        if (key.empty())
+            continue;
+        if (key == "n" || key == "N") {
+            clear_whole_screen(screen);
+            return KeyLoopEnd::NewCalculation;
+        }
+        if (key == "e" || key == "E")
+            return KeyLoopEnd::EndProgram;
+        if (state.results.no_solution_mask == 15) {
+            screen.flush_keyboard();
+            screen.beep();
+            continue;
+        }
+        dispatch_command(screen, state, key);
+    }
+}
+
+void run_exit_sequence(Screen& screen) {
+    clear_whole_screen(screen);
+    screen.set_graphics_mode(false);
+    screen.clear_screen();
+}
+
+}  // namespace
+
+void reset_display_settings(DisplaySettings& display) {
+    display.centre_guard_radius = 4;
+    display.point_guard_radius = 4;
+    display.frame_edge_colour = 12;
+    display.frame_middle_colour = 14;
+    ViewWindow& first = display.view_window[0];
+    first = {0, 8, 232, 232};
+    const float right_left = first.left + first.width - 1;
+    const float lower_top = first.top + first.height + first.top;
+    display.view_window[1] = {right_left, first.top, first.width, first.height};
+    display.view_window[2] = {first.left, lower_top, first.width, first.height};
+    display.view_window[3] = {right_left, lower_top, first.width, first.height};
+    display.display_mode = 0;
+    display.zoom_solution = 0;
+    display.view_margin = 3;
+}
+
+void run_calculation(ProgramState& state) {
+    DisplaySettings& display = state.display;
+    reset_display_settings(display);
+    display.sector_rad_1 = static_cast<float>(display.sector_rad_1 * PI / 180.0);
+    display.sector_rad_2 = static_cast<float>(display.sector_rad_2 * PI / 180.0);
+    display.view_margin =
+        display.view_margin + std::max(display.centre_guard_radius, display.point_guard_radius);
+    CaseResults& results = state.results;
+    results.no_solution_mask = 0;
+    for (TangencyCase c : ALL_CASES)
+        if (!compute_case(c, state.input, results))
+            results.no_solution_mask = results.no_solution_mask + case_bit_of(c);
+    if (results.no_solution_mask != 15)
+        count_solved_cases(results);
+}
+
+void show_results(Screen& screen, ProgramState& state) {
+    if (state.results.no_solution_mask == 15) {
+        show_no_solution_screen(screen);
+        return;
+    }
+    reset_paging(state);
+    draw_page(screen, state);
+}
+
+RunOutcome run_program(Screen& screen, const std::filesystem::path& font_file) {
+    ProgramState state;
+    screen.clear_screen();
+    try {
+        load_glyph_font(state.font, font_file);
+    } catch (const FontLoadError& error) {
+        return {RunOutcome::Kind::StartFailed, error.what()};
+    }
+    // The error trap: a fault of the screen or the arithmetic ends the program at once.
+    try {
+        set_input_defaults(state.input);
+        show_title_screen(screen, state.font);
+        state.first_run = 1;
+        for (;;) {
+            state.display.sector_rad_1 = state.input.sector_angle_1;
+            state.display.sector_rad_2 = state.input.sector_angle_2;
+            run_data_entry(screen, state.font, state.first_run, state.input, state.display);
+            state.input.sector_angle_1 = state.display.sector_rad_1;
+            state.input.sector_angle_2 = state.display.sector_rad_2;
+            screen.clear_screen();
+            state.first_run = 0;
+            run_calculation(state);
+            show_results(screen, state);
+            if (run_key_loop(screen, state) == KeyLoopEnd::EndProgram)
+                break;
+        }
+        run_exit_sequence(screen);
+    } catch (const ScreenFault& fault) {
+        return {RunOutcome::Kind::Fault, fault.what()};
+    }
+    return {};
+}
+
+}  // namespace kontur

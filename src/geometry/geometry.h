@@ -1,0 +1,30 @@
+// Tangency geometry: where a third circle of radius r3 can lie so that it
+// touches both given circles, for each of the four cases, with the two
+// tangency points of every placement.
+#pragma once
+
+#include "model/model.h"
+
+namespace kontur {
+
+// Law-of-cosines solver for one case. Writes the two direction angles (from the
+// third centre back to M1) of the mirror-image placements, or NO_ANGLE into
+// angle_1 alone when no triangle exists.
+void solve_case(const float& dist_1, const float& dist_2, const float& centre_distance,
+                float& angle_1, float& angle_2, const ContourInput& input);
+
+// Normalises angle in place into [0, 2pi] (one correction) and writes
+// -radius * (cos angle, sin angle) evaluated by quadrant.
+void polar_offset(float& angle, const float& radius, float& out_x, float& out_y);
+
+// The tangency points along the lines of centres.
+void tangency_points(const float& vec_1_x, const float& vec_1_y, const float& vec_2_x,
+                     const float& vec_2_y, const float& len_1, const float& len_2, float& touch1_x,
+                     float& touch1_y, float& touch2_x, float& touch2_y, const ContourInput& input);
+
+// The whole computation for one case: writes its two solutions into
+// results.case_solutions and returns whether the case has a solution.
+// An unsolved case writes nothing.
+bool compute_case(TangencyCase which, const ContourInput& input, CaseResults& results);
+
+}  // namespace kontur

@@ -1,0 +1,114 @@
+// Shared types, constants and numeric helpers of the contour program.
+// Every program-wide variable is single precision (float); expressions are
+// evaluated in double from float operands and rounded where they are stored.
+#pragma once
+
+#include <array>
+
+namespace kontur {
+
+// The decimal π values; no other value of π is used anywhere.
+inline constexpr double PI = 3.14159265;
+inline constexpr double HALF_PI = 1.570796325;
+inline constexpr double THREE_HALF_PI = 4.712388975;
+inline constexpr double TWO_PI = 6.2831853;
+inline constexpr double PI_SIXTEENTH = 0.196349540625;
+
+// A numeric field that has not been typed yet.
+inline constexpr float NO_VALUE = 10000.0f;
+// The solver's first angle holds this when a case has no solution.
+inline constexpr float NO_ANGLE = 99.0f;
+// Special values of page_case_count.
+inline constexpr float ZOOM_REQUESTED = 99.0f;
+inline constexpr float ZOOM_SHOWN = 100.0f;
+
+inline constexpr int CASE_COUNT = 4;
+
+// The four tangency cases, always handled in this order.
+enum class TangencyCase { Opposite = 1, SameSide = 2, Between1 = 3, Between2 = 4 };
+
+inline constexpr std::array<TangencyCase, CASE_COUNT> ALL_CASES = {
+    TangencyCase::Opposite, TangencyCase::SameSide, TangencyCase::Between1, TangencyCase::Between2};
+
+// Case index 0..3 as handed to the drawing.
+inline int case_index_of(TangencyCase c) {
+    return static_cast<int>(c) - 1;
+}
+// Bit of a case in a case set: 1, 2, 4, 8.
+inline int case_bit_of(TangencyCase c) {
+    return 1 << case_index_of(c);
+}
+
+// The thirteen entered values, in the order the data-entry screen asks for them.
+struct ContourInput {
+    float x1 = NO_VALUE, y1 = NO_VALUE, r1 = NO_VALUE;
+    float x2 = NO_VALUE, y2 = NO_VALUE, r2 = NO_VALUE;
+    float r3 = NO_VALUE;
+    float sector_angle_1 = 60, sector_angle_2 = 60;
+    float contour_colour = 15, aux_line_colour = 12, centre_guard_colour = 14,
+          point_guard_colour = 11;
+};
+
+// One placement of the third circle.
+struct CaseSolution {
+    float centre_x = 0, centre_y = 0;
+    float touch1_x = 0, touch1_y = 0;
+    float touch2_x = 0, touch2_y = 0;
+};
+
+// A pixel rectangle: last column left + width - 1, last row top + height - 1.
+struct ViewWindow {
+    float left = 0, top = 0, width = 0, height = 0;
+};
+
+// A window as the drawing takes it: inclusive pixel bounds.
+struct PixelRect {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Per-calculation display settings, reset at the start of every calculation.
+struct DisplaySettings {
+    float sector_rad_1 = 0, sector_rad_2 = 0;  // degrees while editing, radians afterwards
+    float centre_guard_radius = 4, point_guard_radius = 4;
+    float frame_edge_colour = 12, frame_middle_colour = 14;
+    std::array<ViewWindow, 4> view_window{};
+    float display_mode = 0;
+    float zoom_solution = 0;
+    float view_margin = 7;
+};
+
+// Results of one calculation. Entries of an unsolved case keep older values.
+struct CaseResults {
+    // [case index 0..3][solution 0..1]
+    std::array<std::array<CaseSolution, 2>, CASE_COUNT> case_solutions{};
+    std::array<float, CASE_COUNT> case_solved{};
+    float no_solution_mask = 0;
+    float solved_case_count = 0;
+};
+
+// Paging and enlargement state of the result pages.
+struct PagingState {
+    float page_case_count = 0;
+    float zoom_skip = 0;
+    float zoom_row = 0;
+    float shown_cases = 0;
+    float page_start_cases = 0;
+    float previous_page_cases = 0;
+    float page_cases = 0;
+    struct Origin {
+        float left = 0, top = 0;
+    };
+    std::array<Origin, 4> saved_view_origin{};
+};
+
+// The fixed enlarged window.
+inline constexpr PixelRect ENLARGED_WINDOW{0, 8, 462, 470};
+
+// Nearest whole number, an exact half going to the even neighbour.
+double round_half_even(double v);
+// Nearest int by the same rule, saturated to the int range (NaN gives 0).
+int round_to_int(double v);
+// Whether the bit of a case set held as a float is present.
+bool has_case_bit(float set, int bit);
+
+}  // namespace kontur

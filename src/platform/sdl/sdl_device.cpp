@@ -1,0 +1,246 @@
+#include "platform/sdl/sdl_device.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "screen/keys.h"
+
+namespace kontur {
+
+namespace {
+
+constexpr Uint32 EVENT_WAIT_MS = 10;
+
+// Runs f with standard error sent to /dev/null: some audio back ends print
+// diagnostics there when a machine has no sound device, which a user would
+// take for a failure of the program.
+template <typename F>
+auto with_quiet_stderr(F f) {
+    fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    if (null_fd >= 0) {
+        dup2(null_fd, STDERR_FILENO);
+        close(null_fd);
+    }
+    auto result = f();
+    fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    return result;
+}
+
+std::string key_of_keydown(const SDL_Keysym& sym) {
+    switch (sym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KEY_ENTER;
+        case SDLK_BACKSPACE:
+            return KEY_BACKSPACE;
+        case SDLK_ESCAPE:
+            return KEY_ESCAPE;
+        case SDLK_TAB:
+            return KEY_TAB;
+        case SDLK_UP:
+            return scan_code_key(0x48);
+        case SDLK_DOWN:
+            return scan_code_key(0x50);
+        case SDLK_LEFT:
+            return scan_code_key(0x4B);
+        case SDLK_RIGHT:
+            return scan_code_key(0x4D);
+        case SDLK_HOME:
+            return scan_code_key(0x47);
+        case SDLK_END:
+            return scan_code_key(0x4F);
+        case SDLK_PAGEUP:
+            return scan_code_key(0x49);
+        case SDLK_PAGEDOWN:
+            return scan_code_key(0x51);
+        case SDLK_INSERT:
+            return scan_code_key(0x52);
+        case SDLK_DELETE:
+            return scan_code_key(0x53);
+        case SDLK_F11:
+            return scan_code_key(0x85);
+        case SDLK_F12:
+            return scan_code_key(0x86);
+        default:
+            break;
+    }
+    if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F10)
+        return scan_code_key(static_cast<unsigned char>(0x3B + (sym.sym - SDLK_F1)));
+    return "";  // characters arrive as text input; modifiers alone are no keys
+}
+
+}  // namespace
+
+SdlDevice::SdlDevice() : shown_pixels_(SCREEN_WIDTH * SCREEN_HEIGHT, 0) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    int scale = 1;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w >= 2 * SCREEN_WIDTH + 64 &&
+        desktop.h >= 2 * SCREEN_HEIGHT + 96)
+        scale = 2;
+    window_ = SDL_CreateWindow("Konturberechnungsprogramm (Kreise)", SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
+                               SDL_WINDOW_RESIZABLE);
+    if (window_ != nullptr)
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ != nullptr)
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (texture_ == nullptr) {
+        const std::string reason = SDL_GetError();
+        release();
+        throw std::runtime_error("cannot open a window: " + reason);
+    }
+    SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    SDL_StartTextInput();
+    open_audio();
+}
+
+SdlDevice::~SdlDevice() {
+    release();
+}
+
+void SdlDevice::release() {
+    if (audio_ != 0)
+        SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+    if (texture_ != nullptr)
+        SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr)
+        SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+}
+
+void SdlDevice::open_audio() {
+    audio_ = with_quiet_stderr([this]() -> SDL_AudioDeviceID {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return 0;
+        SDL_AudioSpec wanted{}, got{};
+        wanted.freq = 44100;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 1;
+        wanted.samples = 1024;
+        const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+        if (id != 0)
+            audio_rate_ = got.freq;
+        return id;
+    });
+    if (audio_ != 0)
+        SDL_PauseAudioDevice(audio_, 0);
+}
+
+void SdlDevice::show_error(const std::string& title, const std::string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
+void SdlDevice::render() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlDevice::present(const Frame& frame) {
+    const bool same_palette = std::memcmp(&shown_palette_, frame.palette, sizeof(Palette)) == 0;
+    if (shown_once_ && same_palette &&
+        std::memcmp(shown_pixels_.data(), frame.pixels, shown_pixels_.size()) == 0)
+        return;  // nothing changed since the last picture
+    std::memcpy(shown_pixels_.data(), frame.pixels, shown_pixels_.size());
+    shown_palette_ = *frame.palette;
+    shown_once_ = true;
+    Uint32 colours[16];
+    for (int i = 0; i < 16; ++i) {
+        const PaletteEntry& e = shown_palette_[i];
+        colours[i] = 0xFF000000u | (Uint32{channel_to_8bit(e.red)} << 16) |
+                     (Uint32{channel_to_8bit(e.green)} << 8) | channel_to_8bit(e.blue);
+    }
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &target, &pitch) != 0)
+        return;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(target) + y * pitch);
+        const std::uint8_t* source = frame.pixels + y * SCREEN_WIDTH;
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            row[x] = colours[source[x] & 0x0F];
+    }
+    SDL_UnlockTexture(texture_);
+    render();
+}
+
+void SdlDevice::handle_event(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            throw WindowClosed();
+        case SDL_TEXTINPUT:
+            for (char c : utf8_to_cp437(event.text.text))
+                keys_.emplace_back(1, c);
+            break;
+        case SDL_KEYDOWN: {
+            std::string key = key_of_keydown(event.key.keysym);
+            if (!key.empty())
+                keys_.push_back(key);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                render();
+            break;
+        default:
+            break;
+    }
+}
+
+std::string SdlDevice::poll_key() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handle_event(event);
+    if (keys_.empty() && SDL_WaitEventTimeout(&event, EVENT_WAIT_MS)) {
+        handle_event(event);
+        while (SDL_PollEvent(&event))
+            handle_event(event);
+    }
+    if (keys_.empty())
+        return "";
+    std::string key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void SdlDevice::flush_keyboard() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handle_event(event);
+    keys_.clear();
+}
+
+void SdlDevice::beep(double frequency, double seconds) {
+    if (audio_ == 0 || frequency <= 0 || seconds <= 0)
+        return;
+    const int samples = static_cast<int>(seconds * audio_rate_);
+    const double period = audio_rate_ / frequency;
+    std::vector<Sint16> wave(samples);
+    for (int i = 0; i < samples; ++i)
+        wave[i] = std::fmod(i, period) < period / 2 ? 6000 : -6000;
+    SDL_QueueAudio(audio_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(Sint16)));
+}
+
+}  // namespace kontur

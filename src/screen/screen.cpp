@@ -1,0 +1,403 @@
+#include "screen/screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "model/model.h"
+#include "screen/text_font.h"
+
+namespace kontur {
+
+namespace {
+
+// Coordinates further out than this are clipped before rasterising, so a
+// wildly scaled picture costs no more than one that fits.
+constexpr double FAR_LIMIT = 1.0e6;
+
+void require_finite(double a, double b, const char* what) {
+    if (!std::isfinite(a) || !std::isfinite(b))
+        throw ScreenFault(std::string(what) + ": position is not a finite number");
+}
+
+int to_pixel(double v) {
+    return round_to_int(v);
+}
+
+int valid_attribute(int attribute) {
+    return attribute & 0x0F;
+}
+
+// Liang-Barsky clip of a segment to a box; false when nothing remains.
+bool clip_segment(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo_y,
+                  double hi_x, double hi_y) {
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - lo_x, hi_x - x1, y1 - lo_y, hi_y - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
+    x2 = x1 + t1 * dx;
+    y2 = y1 + t1 * dy;
+    x1 = nx1;
+    y1 = ny1;
+    return true;
+}
+
+// Angle of a pixel offset seen on the screen: counter-clockwise from +x, y grows downwards.
+double screen_angle(int dx, int dy) {
+    double a = std::atan2(-static_cast<double>(dy), static_cast<double>(dx));
+    if (a < 0)
+        a += 2.0 * 3.14159265358979323846;
+    return a;
+}
+
+bool angle_in_arc(double a, double start, double end) {
+    if (start <= end)
+        return a >= start && a <= end;
+    return a >= start || a <= end;  // the arc passes through angle 0
+}
+
+}  // namespace
+
+Palette vga_default_palette() {
+    static constexpr std::uint8_t RGB[16][3] = {
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+    Palette palette;
+    for (int i = 0; i < 16; ++i)
+        palette[i] = {RGB[i][0], RGB[i][1], RGB[i][2]};
+    return palette;
+}
+
+std::uint8_t channel_to_8bit(std::uint8_t six_bit) {
+    return static_cast<std::uint8_t>((std::min<int>(six_bit, 63) * 255 + 31) / 63);
+}
+
+Screen::Screen(Device& device)
+    : device_(device), pixels_(SCREEN_WIDTH * SCREEN_HEIGHT, 0), palette_(vga_default_palette()) {}
+
+// --- Mode and whole-screen state -------------------------------------------
+
+void Screen::set_graphics_mode(bool on) {
+    graphics_ = on;
+    palette_ = vga_default_palette();
+    std::fill(pixels_.begin(), pixels_.end(), 0);
+    row_ = column_ = 1;
+    device_.set_mode(on);
+}
+
+void Screen::clear_screen() {
+    std::fill(pixels_.begin(), pixels_.end(), 0);
+    row_ = column_ = 1;
+}
+
+void Screen::set_palette(int attribute, int red, int green, int blue) {
+    if (attribute < 0 || attribute > 15)
+        throw ScreenFault("palette attribute out of range");
+    auto channel = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 63)); };
+    palette_[attribute] = {channel(red), channel(green), channel(blue)};
+}
+
+// --- Text grid -------------------------------------------------------------
+
+void Screen::set_text_colour(int attribute) {
+    text_colour_ = valid_attribute(attribute);
+}
+
+void Screen::locate(int row, int column) {
+    if (row < 1 || row > TEXT_ROWS || column < 1 || column > TEXT_COLUMNS)
+        throw ScreenFault("cursor position out of range");
+    row_ = row;
+    column_ = column;
+}
+
+void Screen::draw_cell(int row, int column, unsigned char code, int attribute) {
+    const TextGlyph& glyph = TEXT_FONT[code];
+    const int left = (column - 1) * CELL_WIDTH;
+    const int top = (row - 1) * CELL_HEIGHT;
+    for (int y = 0; y < CELL_HEIGHT; ++y) {
+        std::uint8_t* line = &pixels_[(top + y) * SCREEN_WIDTH + left];
+        for (int x = 0; x < CELL_WIDTH; ++x)
+            line[x] = (glyph[y] & (0x80 >> x)) ? static_cast<std::uint8_t>(attribute) : 0;
+    }
+}
+
+void Screen::scroll_up() {
+    const int band = CELL_HEIGHT * SCREEN_WIDTH;
+    std::copy(pixels_.begin() + band, pixels_.end(), pixels_.begin());
+    std::fill(pixels_.end() - band, pixels_.end(), 0);
+}
+
+void Screen::line_end() {
+    column_ = 1;
+    if (row_ < TEXT_ROWS)
+        ++row_;
+    else
+        scroll_up();
+}
+
+void Screen::write_char(unsigned char code) {
+    if (column_ > TEXT_COLUMNS)
+        line_end();  // wrap: the previous character filled column 80
+    draw_cell(row_, column_, code, text_colour_);
+    ++column_;
+}
+
+void Screen::print_text(std::string_view text, bool end_line) {
+    for (char c : text)
+        write_char(static_cast<unsigned char>(c));
+    if (end_line)
+        line_end();
+}
+
+void Screen::print_spaces(int count) {
+    for (int i = 0; i < count; ++i)
+        write_char(' ');
+}
+
+std::string Screen::read_field() {
+    std::string typed;
+    for (;;) {
+        std::string key = poll_key();
+        if (key.empty())
+            continue;
+        if (key == "\r")
+            break;
+        if (key == "\b") {
+            if (typed.empty())
+                continue;
+            typed.pop_back();
+            column_ = std::min(column_, TEXT_COLUMNS + 1) - 1;
+            draw_cell(row_, column_, ' ', text_colour_);
+            continue;
+        }
+        if (key.size() != 1)
+            continue;  // keys without a character
+        const unsigned char code = static_cast<unsigned char>(key[0]);
+        if (code < 32 || code == 127)
+            continue;
+        if (column_ > TEXT_COLUMNS)
+            continue;  // typing stops at the last column
+        typed.push_back(key[0]);
+        draw_cell(row_, column_, code, text_colour_);
+        ++column_;
+    }
+    line_end();
+    const auto first = typed.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "";
+    const auto last = typed.find_last_not_of(' ');
+    return typed.substr(first, last - first + 1);
+}
+
+// --- Keyboard and tone -------------------------------------------------------
+
+std::string Screen::poll_key() {
+    device_.present(frame());
+    return device_.poll_key();
+}
+
+void Screen::flush_keyboard() {
+    device_.flush_keyboard();
+}
+
+void Screen::beep() {
+    device_.beep(BEEP_FREQUENCY, BEEP_SECONDS);
+}
+
+// --- Raster operations ---------------------------------------------------------
+
+void Screen::put_pixel(int x, int y, int attribute) {
+    if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT)
+        return;
+    pixels_[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(attribute);
+}
+
+void Screen::draw_line(double x1, double y1, double x2, double y2, int attribute) {
+    require_finite(x1, y1, "draw_line");
+    require_finite(x2, y2, "draw_line");
+    attribute = valid_attribute(attribute);
+    int ax = to_pixel(x1), ay = to_pixel(y1), bx = to_pixel(x2), by = to_pixel(y2);
+    const auto far = [](int v) { return std::abs(static_cast<double>(v)) > FAR_LIMIT; };
+    if (far(ax) || far(ay) || far(bx) || far(by)) {
+        double cx1 = ax, cy1 = ay, cx2 = bx, cy2 = by;
+        if (!clip_segment(cx1, cy1, cx2, cy2, -2, -2, SCREEN_WIDTH + 1, SCREEN_HEIGHT + 1))
+            return;
+        ax = to_pixel(cx1), ay = to_pixel(cy1), bx = to_pixel(cx2), by = to_pixel(cy2);
+    }
+    const long dx = std::labs(static_cast<long>(bx) - ax), sx = ax < bx ? 1 : -1;
+    const long dy = -std::labs(static_cast<long>(by) - ay), sy = ay < by ? 1 : -1;
+    long err = dx + dy;
+    for (;;) {
+        put_pixel(ax, ay, attribute);
+        if (ax == bx && ay == by)
+            break;
+        const long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            ax += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            ay += sy;
+        }
+    }
+}
+
+void Screen::draw_box(double x1, double y1, double x2, double y2, int attribute) {
+    draw_line(x1, y1, x2, y1, attribute);
+    draw_line(x2, y1, x2, y2, attribute);
+    draw_line(x2, y2, x1, y2, attribute);
+    draw_line(x1, y2, x1, y1, attribute);
+}
+
+void Screen::fill_box(double x1, double y1, double x2, double y2, int attribute) {
+    require_finite(x1, y1, "fill_box");
+    require_finite(x2, y2, "fill_box");
+    const auto clamp_x = [](double v) { return std::clamp(to_pixel(v), -1, SCREEN_WIDTH); };
+    const auto clamp_y = [](double v) { return std::clamp(to_pixel(v), -1, SCREEN_HEIGHT); };
+    int left = clamp_x(x1), right = clamp_x(x2), top = clamp_y(y1), bottom = clamp_y(y2);
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, SCREEN_WIDTH - 1);
+    bottom = std::min(bottom, SCREEN_HEIGHT - 1);
+    const auto value = static_cast<std::uint8_t>(valid_attribute(attribute));
+    for (int y = top; y <= bottom; ++y)
+        std::fill(&pixels_[y * SCREEN_WIDTH + left], &pixels_[y * SCREEN_WIDTH + right] + 1, value);
+}
+
+void Screen::plot_circle_points(int cx, int cy, int dx, int dy, int attribute, bool arc,
+                                double start, double end) {
+    const int offsets[8][2] = {{dx, dy}, {-dx, dy}, {dx, -dy}, {-dx, -dy},
+                               {dy, dx}, {-dy, dx}, {dy, -dx}, {-dy, -dx}};
+    for (const auto& o : offsets) {
+        if (arc && !angle_in_arc(screen_angle(o[0], o[1]), start, end))
+            continue;
+        put_pixel(cx + o[0], cy + o[1], attribute);
+    }
+}
+
+void Screen::draw_arc(double cx, double cy, double radius, int attribute, double start,
+                      double end) {
+    require_finite(start, end, "draw_circle");
+    rasterise_circle(cx, cy, radius, attribute, true, start, end);
+}
+
+void Screen::rasterise_circle(double cx, double cy, double radius, int attribute, bool arc,
+                              double start, double end) {
+    require_finite(cx, cy, "draw_circle");
+    if (!std::isfinite(radius))
+        throw ScreenFault("draw_circle: radius is not a finite number");
+    const int x0 = to_pixel(cx), y0 = to_pixel(cy);
+    const double r = std::abs(radius);  // a negative radius draws the circle of its size
+    // Nothing of a circle that lies wholly off the screen can show.
+    if (x0 + r < -1 || x0 - r > SCREEN_WIDTH || y0 + r < -1 || y0 - r > SCREEN_HEIGHT)
+        return;
+    const double corner = std::hypot(std::max(std::abs(x0), std::abs(x0 - SCREEN_WIDTH)),
+                                     std::max(std::abs(y0), std::abs(y0 - SCREEN_HEIGHT)));
+    if (r > corner + 2)
+        return;  // the whole screen lies inside the circle
+    // One octant, dx from 0 while dx <= dy, mirrored eight ways.
+    for (int dx = 0;; ++dx) {
+        const double rest = r * r - static_cast<double>(dx) * dx;
+        if (rest < 0)
+            break;
+        const int dy = to_pixel(std::sqrt(rest));
+        if (dx > dy)
+            break;
+        plot_circle_points(x0, y0, dx, dy, valid_attribute(attribute), arc, start, end);
+    }
+}
+
+void Screen::draw_circle(double cx, double cy, double radius, int attribute) {
+    rasterise_circle(cx, cy, radius, attribute, false, 0, 0);
+}
+
+void Screen::flood_fill(double x, double y, int paint, int border) {
+    require_finite(x, y, "flood_fill");
+    const int sx = to_pixel(x), sy = to_pixel(y);
+    if (sx < 0 || sy < 0 || sx >= SCREEN_WIDTH || sy >= SCREEN_HEIGHT)
+        return;
+    paint = valid_attribute(paint);
+    border = valid_attribute(border);
+    if (pixels_[sy * SCREEN_WIDTH + sx] == border)
+        return;
+    // Every 4-connected pixel that is not border is painted, including pixels
+    // that already hold the paint attribute, so a visited map is kept.
+    std::vector<std::uint8_t> seen(pixels_.size(), 0);
+    std::vector<int> stack{sy * SCREEN_WIDTH + sx};
+    seen[stack.back()] = 1;
+    while (!stack.empty()) {
+        const int at = stack.back();
+        stack.pop_back();
+        pixels_[at] = static_cast<std::uint8_t>(paint);
+        const int px = at % SCREEN_WIDTH, py = at / SCREEN_WIDTH;
+        const int next[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
+        for (const auto& n : next) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= SCREEN_WIDTH || n[1] >= SCREEN_HEIGHT)
+                continue;
+            const int index = n[1] * SCREEN_WIDTH + n[0];
+            if (seen[index] || pixels_[index] == border)
+                continue;
+            seen[index] = 1;
+            stack.push_back(index);
+        }
+    }
+}
+
+int Screen::read_pixel(double x, double y) const {
+    require_finite(x, y, "read_pixel");
+    const int px = to_pixel(x), py = to_pixel(y);
+    if (px < 0 || py < 0 || px >= SCREEN_WIDTH || py >= SCREEN_HEIGHT)
+        return 0;
+    return pixels_[py * SCREEN_WIDTH + px];
+}
+
+void Screen::put_image(double x, double y, std::span<const std::uint8_t> image) {
+    require_finite(x, y, "put_image");
+    if (image.size() < 4)
+        throw ScreenFault("put_image: image has no header");
+    const int width = image[0] | (image[1] << 8);
+    const int height = image[2] | (image[3] << 8);
+    const int bytes_per_plane = (width + 7) / 8;
+    const std::size_t row_bytes = 4 * static_cast<std::size_t>(bytes_per_plane);
+    if (image.size() < 4 + row_bytes * height)
+        throw ScreenFault("put_image: image data is short");
+    const int left = to_pixel(x), top = to_pixel(y);
+    if (left < 0 || top < 0 || left + width > SCREEN_WIDTH || top + height > SCREEN_HEIGHT)
+        throw ScreenFault("put_image: image does not lie wholly on the screen");
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* planes = image.data() + 4 + row * row_bytes;
+        for (int col = 0; col < width; ++col) {
+            const int byte = col / 8;
+            const int bit = 0x80 >> (col % 8);
+            int attribute = 0;
+            for (int plane = 0; plane < 4; ++plane)
+                if (planes[plane * bytes_per_plane + byte] & bit)
+                    attribute |= 1 << plane;
+            pixels_[(top + row) * SCREEN_WIDTH + left + col] ^=
+                static_cast<std::uint8_t>(attribute);
+        }
+    }
+}
+
+}  // namespace kontur

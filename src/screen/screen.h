@@ -1,0 +1,154 @@
+// Screen: the 640 x 480 surface of 16 attributes, its palette, the 80 x 30 text
+// grid over it, the keyboard and the tone. Every pixel the program shows is
+// written here; the Device only presents the picture and delivers keys.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kontur {
+
+inline constexpr int SCREEN_WIDTH = 640;
+inline constexpr int SCREEN_HEIGHT = 480;
+inline constexpr int TEXT_COLUMNS = 80;
+inline constexpr int TEXT_ROWS = 30;
+inline constexpr int CELL_WIDTH = 8;
+inline constexpr int CELL_HEIGHT = 16;
+
+inline constexpr double BEEP_FREQUENCY = 37.0;
+inline constexpr double BEEP_SECONDS = 5.0 / 18.2;
+
+// A Screen operation that cannot be carried out. The program's error trap
+// catches exactly this type.
+class ScreenFault : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Palette entry: red, green, blue of 6 bits each.
+struct PaletteEntry {
+    std::uint8_t red = 0, green = 0, blue = 0;
+};
+using Palette = std::array<PaletteEntry, 16>;
+
+// The standard VGA default colours.
+Palette vga_default_palette();
+// A 6-bit channel as 8 bits (0..63 to 0..255), as shots and windows show it.
+std::uint8_t channel_to_8bit(std::uint8_t six_bit);
+
+// The picture as a device presents it.
+struct Frame {
+    const std::uint8_t* pixels;  // SCREEN_WIDTH * SCREEN_HEIGHT attributes, row by row
+    const Palette* palette;
+    bool graphics;
+};
+
+// The platform: shows the picture, delivers keys, makes the tone.
+// Key strings: a printable key is its one code page 437 character; Enter "\r",
+// Backspace "\b", Escape "\x1b", Tab "\t"; a key without a character is "\0"
+// followed by its PC scan code.
+class Device {
+  public:
+    virtual ~Device() = default;
+    // Called whenever the program asks for a key, so the picture appears when it waits.
+    virtual void present(const Frame& frame) = 0;
+    // "" when no key is waiting. May wait a few milliseconds to spare the CPU.
+    virtual std::string poll_key() = 0;
+    virtual void flush_keyboard() = 0;
+    virtual void beep(double frequency, double seconds) = 0;
+    virtual void set_mode(bool graphics) = 0;
+};
+
+class Screen {
+  public:
+    explicit Screen(Device& device);
+
+    // Mode and whole-screen state.
+    void set_graphics_mode(bool on);
+    bool graphics_mode() const { return graphics_; }
+    void clear_screen();
+    void set_palette(int attribute, int red, int green, int blue);
+    const Palette& palette() const { return palette_; }
+
+    // Text grid.
+    void set_text_colour(int attribute);
+    int text_colour() const { return text_colour_; }
+    void locate(int row, int column);
+    int cursor_row() const { return row_; }
+    int cursor_column() const { return column_; }
+    // Writes code page 437 text at the cursor; with line_end the cursor then
+    // goes to column 1 of the next row (a line end on row 30 scrolls).
+    void print_text(std::string_view text, bool line_end = false);
+    void print_spaces(int count);
+    // Reads one entry at the cursor: echo, Backspace, Enter; trimmed result.
+    std::string read_field();
+
+    // Keyboard and tone.
+    std::string poll_key();
+    void flush_keyboard();
+    void beep();
+
+    // Raster operations. Fractional positions round to the nearest pixel,
+    // halves to even; everything outside the screen is clipped.
+    void draw_line(double x1, double y1, double x2, double y2, int attribute);
+    void draw_box(double x1, double y1, double x2, double y2, int attribute);
+    void fill_box(double x1, double y1, double x2, double y2, int attribute);
+    void draw_circle(double cx, double cy, double radius, int attribute);
+    // Arc counter-clockwise on the screen from start to end (radians), through
+    // angle 0 when start is the larger.
+    void draw_arc(double cx, double cy, double radius, int attribute, double start, double end);
+    void flood_fill(double x, double y, int paint, int border);
+    int read_pixel(double x, double y) const;
+    // Exclusive-or of one glyph image (width word, height word, then per row one
+    // byte per bit plane 0..3, bit 7 leftmost) with its top-left corner at (x, y).
+    // The image must lie wholly on the screen, else ScreenFault.
+    void put_image(double x, double y, std::span<const std::uint8_t> image);
+
+    // Direct access for readers (tests, shots, devices).
+    const std::uint8_t* pixels() const { return pixels_.data(); }
+    std::uint8_t pixel_at(int x, int y) const { return pixels_[y * SCREEN_WIDTH + x]; }
+    Frame frame() const { return Frame{pixels_.data(), &palette_, graphics_}; }
+    Device& device() { return device_; }
+
+  private:
+    void put_pixel(int x, int y, int attribute);
+    void write_char(unsigned char code);
+    void line_end();
+    void scroll_up();
+    void draw_cell(int row, int column, unsigned char code, int attribute);
+    void rasterise_circle(double cx, double cy, double radius, int attribute, bool arc,
+                          double start, double end);
+    void plot_circle_points(int cx, int cy, int dx, int dy, int attribute, bool arc, double start,
+                            double end);
+
+    Device& device_;
+    std::vector<std::uint8_t> pixels_;
+    Palette palette_;
+    bool graphics_ = false;
+    int text_colour_ = 7;
+    int row_ = 1;
+    int column_ = 1;  // 81 means "past the last column": the next character wraps
+};
+
+// The text grid read back from the pixels: a cell all attribute 0 is a blank,
+// a cell showing exactly one text-font glyph in one attribute over 0 is that
+// character, anything else '#'. Rows are UTF-8, 80 characters each.
+std::vector<std::string> read_text_grid(const std::uint8_t* pixels);
+// One row (1..30) of the grid.
+std::string read_text_row(const std::uint8_t* pixels, int row);
+// Attribute of the glyph in a cell (1..30, 1..80), or -1 for a blank or unreadable cell.
+int read_cell_attribute(const std::uint8_t* pixels, int row, int column);
+
+// Code page 437 <-> UTF-8.
+std::string cp437_to_utf8(std::string_view cp437);
+// Characters without a code page 437 code are left out.
+std::string utf8_to_cp437(std::string_view utf8);
+// The code page 437 code of one Unicode code point, or -1.
+int cp437_code_of(char32_t code_point);
+
+}  // namespace kontur

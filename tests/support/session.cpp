@@ -1,0 +1,54 @@
+#include "support/session.h"
+
+namespace kontur::testing {
+
+namespace {
+
+std::vector<ScriptStep> steps_of(const std::string& script) {
+    std::istringstream in(script);
+    return parse_script(in);
+}
+
+}  // namespace
+
+ScriptedScreen::ScriptedScreen(const std::string& script)
+    : device(steps_of(script), "", events), screen(device) {}
+
+SessionResult run_session(const std::string& script) {
+    ScriptedScreen s(script);
+    SessionResult result;
+    try {
+        result.outcome =
+            run_program(s.screen, std::filesystem::path(KONTUR_BUILD_DIR) / "ALPHAW.WRT");
+    } catch (const ScriptFinished&) {
+        result.finished = true;
+    }
+    result.events = s.events.str();
+    result.captures = s.device.captures();
+    return result;
+}
+
+std::string row_text(const std::uint8_t* pixels, int row) {
+    return read_text_row(pixels, row);
+}
+
+const GlyphFont& built_font() {
+    static const GlyphFont font = [] {
+        GlyphFont f;
+        load_glyph_font(f, std::filesystem::path(KONTUR_BUILD_DIR) / "ALPHAW.WRT");
+        return f;
+    }();
+    return font;
+}
+
+std::string type_fields(const std::vector<std::string>& values) {
+    std::string script;
+    for (const std::string& v : values) {
+        if (!v.empty())
+            script += "type " + v + "\n";
+        script += "key Enter\n";
+    }
+    return script;
+}
+
+}  // namespace kontur::testing
