@@ -1,0 +1,93 @@
+// The replay tool as other tools use it: its steps, events, files and exit statuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ReplayRun {
+    int status = -1;
+    std::string out;
+};
+
+fs::path fresh_dir(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("kontur-replay-test-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+ReplayRun replay(const std::string& arguments) {
+    ReplayRun run;
+    const std::string command = std::string(KONTUR_REPLAY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer;
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+fs::path write_script(const fs::path& dir, const std::string& text) {
+    const fs::path file = dir / "script.txt";
+    std::ofstream(file) << text;
+    return file;
+}
+
+TEST(Replay, NoSolutionDemoWritesItsShotAndEnds) {
+    const fs::path dir = fresh_dir("demo");
+    const ReplayRun run =
+        replay("--out " + dir.string() + " " + KONTUR_SOURCE_DIR + "/data/demo/no_solution.txt");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "shot no_solution\nbeep\nexit\n");
+    ASSERT_TRUE(fs::exists(dir / "no_solution.png"));
+    std::ifstream text(dir / "no_solution.txt");
+    std::string line;
+    for (int row = 1; row <= 12; ++row)
+        std::getline(text, line);
+    EXPECT_EQ(line.substr(27, 23), "Es gibt keine L\xC3\xB6sung !");
+    std::ifstream png(dir / "no_solution.png", std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+TEST(Replay, TypedAheadKeysAreFlushedAndEndIsReported) {
+    const fs::path dir = fresh_dir("ahead");
+    const ReplayRun run = replay(write_script(dir, "ahead abc\nkey Enter\n").string());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(0, 8), "flush 3\n");
+    EXPECT_EQ(run.out.substr(run.out.size() - 4), "end\n");
+}
+
+TEST(Replay, BadScriptsAndArgumentsExitWithTwo) {
+    const fs::path dir = fresh_dir("bad");
+    const struct {
+        std::string script, message;
+    } cases[] = {{"key Enter\n\nkey Nonsense\n", "line 3"},
+                 {"# fine\nwiggle 3\n", "line 2"},
+                 {"shot ../x\n", "line 1"},
+                 {"type\n", "line 1"}};
+    for (const auto& c : cases) {
+        const ReplayRun run = replay(write_script(dir, c.script).string());
+        EXPECT_EQ(run.status, 2) << c.script;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(replay("").status, 2);
+    EXPECT_EQ(replay("--out").status, 2);
+    EXPECT_EQ(replay((dir / "missing.txt").string()).status, 2);
+    EXPECT_EQ(replay("--bogus x").status, 2);
+}
+
+}  // namespace
