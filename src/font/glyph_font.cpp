@@ -57,6 +57,8 @@ std::filesystem::path find_glyph_font_file(const std::filesystem::path& executab
     const std::filesystem::path candidates[] = {
         std::filesystem::path(GLYPH_FILE_NAME),
         executable_dir / GLYPH_FILE_NAME,
+        // An installed program finds its data folder beside its bin folder, whatever the prefix.
+        executable_dir.parent_path() / "share" / "kontur" / GLYPH_FILE_NAME,
 #ifdef KONTUR_DATA_DIR
         std::filesystem::path(KONTUR_DATA_DIR) / GLYPH_FILE_NAME,
 #endif

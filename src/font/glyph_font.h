@@ -42,7 +42,8 @@ class FontLoadError : public std::runtime_error {
 void load_glyph_font(GlyphFont& font, const std::filesystem::path& file);
 
 // Where the program takes ALPHAW.WRT from: the current directory, else next to
-// the executable, else the installed data folder. Returns the first that
+// the executable, else the data folder of the installation the executable is in
+// (../share/kontur), else the configured installed data folder. Returns the first that
 // exists, or the current-directory name when none does.
 std::filesystem::path find_glyph_font_file(const std::filesystem::path& executable_dir);
 
