@@ -1,0 +1,151 @@
+#include "panel/values_panel.h"
+
+#include <array>
+#include <string>
+
+#include "entry/fixed_text.h"
+
+namespace kontur {
+
+namespace {
+
+// Point names per list position: solution 1 centre, touch 1, touch 2, then solution 2.
+constexpr std::array<std::array<std::array<const char*, 3>, 2>, 2> POINT_LABELS = {{
+    {{{"M3:", "S1:", "S2:"}, {"M4:", "S3:", "S4:"}}},
+    {{{"M5:", "S5:", "S6:"}, {"M6:", "S7:", "S8:"}}},
+}};
+
+// One panel line: the pen starts at x for every line, since draw_text moves it.
+void write_line(Screen& screen, const GlyphFont& font, float x, const float& y,
+                std::string_view text, bool underline = false) {
+    const float underline_flag = underline ? 1.0f : 0.0f;
+    const float background = 0;
+    draw_text(screen, font, x, y, underline_flag, background, text);
+}
+
+void write_radius(Screen& screen, const GlyphFont& font, const float& y, std::string_view name,
+                  float radius) {
+    write_line(screen, font, PANEL_POINT_LEFT, y,
+               "    " + std::string(name) + " = " + number_to_text(radius));
+}
+
+void list_solution(Screen& screen, const GlyphFont& font, const float& pen_x, float& pen_y,
+                   const CaseSolution& solution, const std::array<const char*, 3>& labels) {
+    pen_y += 14;
+    draw_point_values(screen, font, pen_x, pen_y, labels[0], solution.centre_x, solution.centre_y);
+    pen_y += 8;
+    draw_point_values(screen, font, pen_x, pen_y, labels[1], solution.touch1_x, solution.touch1_y);
+    pen_y += 8;
+    draw_point_values(screen, font, pen_x, pen_y, labels[2], solution.touch2_x, solution.touch2_y);
+}
+
+void list_entered_values(Screen& screen, const GlyphFont& font, const ContourInput& input,
+                         float& pen_y) {
+    write_line(screen, font, PANEL_LEFT, pen_y, "Eingegebene Werte", true);
+    pen_y += 14;
+    write_line(screen, font, PANEL_LEFT, pen_y, "Kreis 1:");
+    pen_y += 10;
+    draw_point_values(screen, font, PANEL_POINT_LEFT, pen_y, "M1:", input.x1, input.y1);
+    pen_y += 8;
+    write_radius(screen, font, pen_y, "R1", input.r1);
+    pen_y += 15;
+    write_line(screen, font, PANEL_LEFT, pen_y, "Kreis 2:");
+    pen_y += 10;
+    draw_point_values(screen, font, PANEL_POINT_LEFT, pen_y, "M2:", input.x2, input.y2);
+    pen_y += 8;
+    write_radius(screen, font, pen_y, "R2", input.r2);
+    pen_y += 15;
+    write_line(screen, font, PANEL_LEFT, pen_y, "Kreis 3:");
+    pen_y += 10;
+    write_radius(screen, font, pen_y, "R3", input.r3);
+}
+
+// The cases of the page, or with an enlargement only the enlarged solution,
+// under the names they have in the quarter views.
+void list_computed_values(Screen& screen, const GlyphFont& font, const CaseResults& results,
+                          const PagingState& paging, const float& zoom_solution, float& pen_y) {
+    pen_y += 20;
+    write_line(screen, font, PANEL_LEFT, pen_y, "Berechnete Werte", true);
+    const bool zoomed = paging.page_case_count == ZOOM_SHOWN;
+    float listable_seen = 0;
+    for (TangencyCase c : ALL_CASES) {
+        const int index = case_index_of(c);
+        if (results.case_solved[index] != 1 || has_case_bit(paging.shown_cases, case_bit_of(c)))
+            continue;
+        if (zoomed && listable_seen < paging.zoom_row) {
+            listable_seen = listable_seen + 1;
+            continue;
+        }
+        if (!zoomed && listable_seen >= paging.page_case_count)
+            break;
+        const float position = zoomed ? paging.zoom_row : listable_seen;
+        const auto& solutions = results.case_solutions[index];
+        list_case_values(screen, font, PANEL_POINT_LEFT, pen_y, solutions[0], solutions[1],
+                         position, zoom_solution);
+        if (zoomed)
+            break;
+        listable_seen = listable_seen + 1;
+    }
+}
+
+// The legend: a line whose condition fails takes no space.
+void list_keys(Screen& screen, const GlyphFont& font, const CaseResults& results,
+               const PagingState& paging, float& pen_y) {
+    const bool zoomed = paging.page_case_count == ZOOM_SHOWN;
+    auto line = [&](float step, std::string_view text, bool underline = false) {
+        pen_y += step;
+        write_line(screen, font, PANEL_LEFT, pen_y, text, underline);
+    };
+    line(20, "Funktionen", true);
+    line(14, "'D' -> Darstellungsart");
+    if (results.solved_case_count > 2 && !zoomed)
+        line(8, "'W' -> Weitere L\x94sungen");
+    line(8, "'N' -> Neue Berechnung");
+    line(8, "'E' -> Programm beenden");
+    if (zoomed) {
+        line(8, "'V' -> Verkleinerung");
+        return;
+    }
+    line(15, "Vergr\x94sserungen:");
+    line(10, "'1' -> Bild oben links");
+    line(8, "'2' -> Bild oben rechts");
+    if (paging.page_case_count > 1) {
+        line(8, "'3' -> Bild unten links");
+        line(8, "'4' -> Bild unten rechts");
+    }
+}
+
+}  // namespace
+
+void draw_point_values(Screen& screen, const GlyphFont& font, const float& pen_x, float& pen_y,
+                       std::string_view label, const float& x_value, const float& y_value) {
+    const float background = 0;
+    const float no_underline = 0;
+    float x = pen_x;
+    draw_text(screen, font, x, pen_y, no_underline, background, std::string(label) + " ");
+    const float value_x = x;
+    write_line(screen, font, value_x, pen_y, "X  = " + number_to_text(x_value));
+    pen_y += 8;
+    write_line(screen, font, value_x, pen_y, "Y  = " + number_to_text(y_value));
+}
+
+void list_case_values(Screen& screen, const GlyphFont& font, const float& pen_x, float& pen_y,
+                      const CaseSolution& solution_1, const CaseSolution& solution_2,
+                      const float& list_position, const float& zoom_solution) {
+    const auto& labels = POINT_LABELS[list_position == 1 ? 1 : 0];
+    if (zoom_solution == 0 || zoom_solution == 1)
+        list_solution(screen, font, pen_x, pen_y, solution_1, labels[0]);
+    if (zoom_solution == 0 || zoom_solution == 2)
+        list_solution(screen, font, pen_x, pen_y, solution_2, labels[1]);
+}
+
+void show_values_panel(Screen& screen, const GlyphFont& font, const ContourInput& input,
+                       const CaseResults& results, const PagingState& paging,
+                       const float& zoom_solution) {
+    float pen_y = PANEL_TOP;
+    list_entered_values(screen, font, input, pen_y);
+    list_computed_values(screen, font, results, paging, zoom_solution, pen_y);
+    list_keys(screen, font, results, paging, pen_y);
+}
+
+}  // namespace kontur
