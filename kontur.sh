@@ -46,6 +46,9 @@ case "${1:-}" in
         install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
         build build -DKONTUR_WERROR=ON
         (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600)
+        # Short bounded fuzz runs: arbitrary keys through whole sessions, arbitrary font files.
+        CXX=clang++ build build-fuzz -DKONTUR_WERROR=ON -DKONTUR_FUZZ=ON
+        (cd build-fuzz && ctest --output-on-failure --timeout 300)
         build build-asan -DKONTUR_WERROR=ON -DKONTUR_SANITIZE=ON
         cd build-asan
         exec ctest -j "$JOBS" --output-on-failure --timeout 900
