@@ -1,0 +1,595 @@
+#!/usr/bin/env python3
+"""Plays one whole session in the real window and checks every screen of it.
+
+The program runs under its own virtual X server (Xvfb) and gets real X key events
+from xdotool. The same keys are first played through the replay tool, with a shot
+after every key; after each key the window is captured (xwd) until it shows exactly
+the replay tool's picture, scaled back to 640 x 480. That wait is also what keeps the
+keys in step with the program: the program draws only when it asks for a key, so a
+matching window means the key has been used and the next one may follow. A key that
+the replay tool answered with a tone is waited for in the sound as well, because the
+refusal empties the keyboard and would swallow a key sent too early.
+
+The tone goes through SDL's disk audio driver into a file of raw samples (signed
+16-bit, mono, at the rate the program asks for); each run of non-silent samples is
+one tone, measured for its length and its frequency from the zero crossings.
+
+While the program waits on a page (`idle` in the session), its processor time is
+read from /proc before and after: a program that waits for keys should be nearly idle.
+
+Ends by itself: every wait is bounded by one overall deadline, and Xvfb and the
+program are stopped however the script ends (they also get SIGTERM should this
+script be killed outright).
+"""
+
+import argparse
+import array
+import ctypes
+import os
+import select
+import signal
+import struct
+import subprocess
+import sys
+import time
+import zlib
+
+WIDTH, HEIGHT = 640, 480
+# Xvfb screen size: large enough that the program opens its window at twice the size.
+XVFB_SCREEN = "1600x1200x24"
+EXPECTED_SCALE = 2
+WINDOW_TITLE = "Konturberechnungsprogramm"
+AUDIO_RATE = 44100  # the rate the program asks for; the disk driver grants it as asked
+TONE_HZ, TONE_MS, TOLERANCE = 37.0, 5 / 18.2 * 1000, 0.10
+POLL_SECONDS = 0.04
+
+# Replay key names to xdotool key names; single characters are typed instead.
+XDOTOOL_KEYS = {
+    "Enter": "Return", "Backspace": "BackSpace", "Escape": "Escape", "Tab": "Tab",
+    "Space": "space", "Up": "Up", "Down": "Down", "Left": "Left", "Right": "Right",
+    "Home": "Home", "End": "End", "PageUp": "Prior", "PageDown": "Next",
+    "Insert": "Insert", "Delete": "Delete",
+}
+XDOTOOL_KEYS.update({f"F{n}": f"F{n}" for n in range(1, 13)})
+
+
+class Failure(Exception):
+    pass
+
+
+class Deadline:
+    def __init__(self, seconds):
+        self.end = time.monotonic() + seconds
+
+    def left(self):
+        return self.end - time.monotonic()
+
+    def check(self, what):
+        if self.left() <= 0:
+            raise Failure(f"timed out: {what}")
+
+
+# --- The session -----------------------------------------------------------------
+
+
+class Key:
+    def __init__(self, replay_line, xdotool_args):
+        self.replay_line = replay_line
+        self.xdotool_args = xdotool_args
+
+
+class Idle:
+    def __init__(self, seconds):
+        self.seconds = seconds
+
+
+def key_of_name(name, line_number):
+    if name in XDOTOOL_KEYS:
+        return Key(f"key {name}", ["key", XDOTOOL_KEYS[name]])
+    if len(name) == 1:
+        return Key(f"key {name}", ["type", "--", name])
+    raise Failure(f"session line {line_number}: unknown key {name!r}")
+
+
+def read_session(path):
+    steps = []
+    with open(path, encoding="utf-8") as session:
+        for number, raw in enumerate(session, 1):
+            line = raw.rstrip("\n")
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            word, _, rest = line.partition(" ")
+            if word == "type":
+                steps += [key_of_name("Space" if c == " " else c, number) for c in rest]
+            elif word == "key":
+                steps.append(key_of_name(rest.strip(), number))
+            elif word == "idle":
+                steps.append(Idle(float(rest)))
+            else:
+                raise Failure(f"session line {number}: unknown step {word!r}")
+    return steps
+
+
+def shot_name(index):
+    return f"s{index:03d}"
+
+
+def write_replay_script(steps, path):
+    """The session as a replay script with a shot before the first key and after each."""
+    lines = [f"shot {shot_name(0)}"]
+    keys = [s for s in steps if isinstance(s, Key)]
+    for index, key in enumerate(keys, 1):
+        lines += [key.replay_line, f"shot {shot_name(index)}"]
+    with open(path, "w", encoding="utf-8") as script:
+        script.write("\n".join(lines) + "\n")
+
+
+class ReplayRecord:
+    """What the replay tool did: which shots it took and how many tones each key gave."""
+
+    def __init__(self, log_lines):
+        self.shots = set()
+        self.tones_after_key = {}
+        last_shot = -1
+        for line in log_lines:
+            if line.startswith("shot s"):
+                last_shot = int(line[len("shot s"):])
+                self.shots.add(last_shot)
+            elif line == "beep":
+                self.tones_after_key[last_shot + 1] = self.tones_after_key.get(last_shot + 1, 0) + 1
+        self.last_shot = last_shot
+        self.ended_by_exit = bool(log_lines) and log_lines[-1] == "exit"
+
+
+def run_replay(replay, script, out_dir, deadline):
+    result = subprocess.run([replay, "--out", out_dir, script], cwd=out_dir, capture_output=True,
+                            text=True, timeout=max(deadline.left(), 1))
+    if result.returncode != 0:
+        raise Failure(f"replay tool failed ({result.returncode}): {result.stderr.strip()}")
+    return ReplayRecord(result.stdout.splitlines())
+
+
+# --- Pictures -----------------------------------------------------------------------
+
+
+def unfilter_rows(raw, width, height):
+    """Undoes the PNG row filters of an image with one byte per pixel."""
+    rows, previous, position = [], bytearray(width), 0
+    for _ in range(height):
+        kind, row = raw[position], bytearray(raw[position + 1:position + 1 + width])
+        position += 1 + width
+        if kind == 1:
+            for x in range(1, width):
+                row[x] = (row[x] + row[x - 1]) & 0xFF
+        elif kind == 2:
+            row = bytearray((a + b) & 0xFF for a, b in zip(row, previous))
+        elif kind == 3:
+            for x in range(width):
+                left = row[x - 1] if x else 0
+                row[x] = (row[x] + ((left + previous[x]) >> 1)) & 0xFF
+        elif kind == 4:
+            for x in range(width):
+                a = row[x - 1] if x else 0
+                b, c = previous[x], previous[x - 1] if x else 0
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                row[x] = (row[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        elif kind != 0:
+            raise Failure(f"PNG row filter {kind}")
+        rows.append(bytes(row))
+        previous = row
+    return b"".join(rows)
+
+
+def read_indexed_png(path):
+    """An 8-bit indexed PNG (the replay tool's shots) as RGB bytes, row by row."""
+    with open(path, "rb") as png:
+        data = png.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure(f"{path}: not a PNG")
+    position, idat, palette, header = 8, b"", b"", None
+    while position < len(data):
+        (length,) = struct.unpack(">I", data[position:position + 4])
+        kind, body = data[position + 4:position + 8], data[position + 8:position + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = body
+        elif kind == b"IDAT":
+            idat += body
+        position += 12 + length
+    if header != (WIDTH, HEIGHT, 8, 3, 0, 0, 0):
+        raise Failure(f"{path}: not a 640 x 480 8-bit indexed PNG: {header}")
+    indices = unfilter_rows(zlib.decompress(idat), WIDTH, HEIGHT)
+    palette = palette.ljust(768, b"\0")
+    rgb = bytearray(WIDTH * HEIGHT * 3)
+    for channel in range(3):
+        rgb[channel::3] = indices.translate(bytes(palette[channel::3]))
+    return bytes(rgb)
+
+
+def write_ppm(path, rgb):
+    with open(path, "wb") as ppm:
+        ppm.write(b"P6\n%d %d\n255\n" % (WIDTH, HEIGHT) + rgb)
+
+
+def differences(got, want):
+    """Number of differing pixels and their bounding box (x0, y0, x1, y1)."""
+    count, box = 0, [WIDTH, HEIGHT, -1, -1]
+    for y in range(HEIGHT):
+        row = y * WIDTH * 3
+        if got[row:row + WIDTH * 3] == want[row:row + WIDTH * 3]:
+            continue
+        for x in range(WIDTH):
+            p = row + 3 * x
+            if got[p:p + 3] != want[p:p + 3]:
+                count += 1
+                box = [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+    return count, tuple(box)
+
+
+class Capture:
+    """The window's content, scaled back to 640 x 480 RGB."""
+
+    def __init__(self, rgb, size, blocks_uniform):
+        self.rgb, self.size, self.blocks_uniform = rgb, size, blocks_uniform
+
+
+def channel_byte(mask, msb_first):
+    byte = (mask.bit_length() - 8) // 8
+    return 3 - byte if msb_first else byte
+
+
+def parse_xwd(data):
+    header = struct.unpack(">25I", data[:100])
+    header_size, pixmap_format, width, height = header[0], header[2], header[4], header[5]
+    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
+    masks, colour_count = header[14:17], header[19]
+    if pixmap_format != 2 or bits_per_pixel != 32:
+        raise Failure(f"xwd: format {pixmap_format} with {bits_per_pixel} bits per pixel")
+    if width % WIDTH or height % HEIGHT or width // WIDTH != height // HEIGHT:
+        return Capture(None, (width, height), False)
+    scale = width // WIDTH
+    start = header_size + 12 * colour_count
+    offsets = [channel_byte(mask, byte_order == 1) for mask in masks]
+    rgb, uniform = bytearray(WIDTH * HEIGHT * 3), True
+    step = 4 * scale
+    for y in range(HEIGHT):
+        line = start + y * scale * bytes_per_line
+        out = y * WIDTH * 3
+        for channel, offset in enumerate(offsets):
+            first = data[line + offset:line + width * 4:step]
+            rgb[out + channel:out + WIDTH * 3:3] = first
+            # Whole-number scaling with nearest-neighbour sampling: every block of
+            # scale x scale window pixels shows one picture pixel.
+            for dy in range(scale):
+                row = line + dy * bytes_per_line
+                for dx in range(scale):
+                    if data[row + 4 * dx + offset:row + width * 4:step] != first:
+                        uniform = False
+    return Capture(bytes(rgb), (width, height), uniform)
+
+
+# --- Processes ----------------------------------------------------------------------
+
+LIBC = ctypes.CDLL(None, use_errno=True)
+PR_SET_PDEATHSIG = 1
+
+
+def die_with_parent():
+    LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def start_xvfb(xvfb, log, deadline):
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(
+        [xvfb, "-displayfd", str(write_end), "-screen", "0", XVFB_SCREEN, "-nolisten", "tcp",
+         "-noreset"],
+        pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+        preexec_fn=die_with_parent)
+    os.close(write_end)
+    text = b""
+    try:
+        while not text.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], min(max(deadline.left(), 0), 20))
+            if not ready:
+                raise Failure("Xvfb did not report its display")
+            chunk = os.read(read_end, 64)
+            if not chunk:
+                raise Failure("Xvfb ended before it reported its display")
+            text += chunk
+    finally:
+        os.close(read_end)
+    return process, ":" + text.decode().strip()
+
+
+def stop(process):
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+# --- The tone -------------------------------------------------------------------------
+
+
+class Tone:
+    def __init__(self, start, length, crossings, first_crossing, last_crossing):
+        self.start, self.length = start, length
+        self.crossings, self.first_crossing, self.last_crossing = (
+            crossings, first_crossing, last_crossing)
+
+    def milliseconds(self):
+        return self.length * 1000 / AUDIO_RATE
+
+    def frequency(self):
+        if self.crossings < 2:
+            return 0.0
+        half_periods = self.crossings - 1
+        return half_periods / 2 * AUDIO_RATE / (self.last_crossing - self.first_crossing)
+
+
+class ToneTracker:
+    """Follows the growing file of the disk audio driver: runs of non-silent samples."""
+
+    def __init__(self, path):
+        self.path, self.offset, self.carry, self.position = path, 0, b"", 0
+        self.tones, self.run = [], None
+
+    def started(self):
+        return len(self.tones) + (self.run is not None)
+
+    def update(self):
+        try:
+            with open(self.path, "rb") as audio:
+                audio.seek(self.offset)
+                data = audio.read()
+        except FileNotFoundError:
+            return
+        self.offset += len(data)
+        data = self.carry + data
+        whole = len(data) // 2 * 2
+        self.carry = data[whole:]
+        samples = array.array("h")
+        samples.frombytes(data[:whole])
+        if sys.byteorder == "big":
+            samples.byteswap()  # the driver writes the little-endian samples it was asked for
+        for sample in samples:
+            self.take(sample)
+
+    def take(self, sample):
+        run = self.run
+        if sample == 0:
+            if run is not None:
+                self.end_run()
+        elif run is None:
+            self.run = [self.position, sample > 0, 0, None, None]
+        else:
+            positive = sample > 0
+            if positive != run[1]:
+                run[1] = positive
+                run[2] += 1
+                run[3] = self.position if run[3] is None else run[3]
+                run[4] = self.position
+        self.position += 1
+
+    def end_run(self):
+        start, _, crossings, first, last = self.run
+        self.tones.append(Tone(start, self.position - start, crossings, first, last))
+        self.run = None
+
+    def finish(self):
+        self.update()
+        if self.run is not None:
+            self.end_run()
+        return self.tones
+
+
+# --- The session in the window -----------------------------------------------------------
+
+
+class Window:
+    def __init__(self, options, env, process, work):
+        self.options, self.env, self.process, self.work = options, env, process, work
+        self.id = None
+
+    def tool(self, args, timeout=10):
+        return subprocess.run(args, env=self.env, capture_output=True, timeout=timeout)
+
+    def check_alive(self):
+        if self.process.poll() is not None:
+            raise Failure(f"the program ended early with status {self.process.returncode}; see "
+                          f"{self.work}/kontur.log")
+
+    def find(self, deadline):
+        while True:
+            self.check_alive()
+            found = self.tool([self.options.xdotool, "search", "--onlyvisible", "--name",
+                               WINDOW_TITLE])
+            ids = found.stdout.split()
+            if ids:
+                self.id = ids[0].decode()
+                break
+            deadline.check("the window did not appear")
+            time.sleep(POLL_SECONDS)
+        self.tool([self.options.xdotool, "windowfocus", "--sync", self.id])
+
+    def capture(self):
+        shot = self.tool([self.options.xwd, "-silent", "-id", self.id])
+        if shot.returncode != 0:
+            self.check_alive()
+            raise Failure(f"xwd failed: {shot.stderr.decode().strip()}")
+        return parse_xwd(shot.stdout)
+
+    def send(self, key):
+        result = self.tool([self.options.xdotool] + key.xdotool_args)
+        if result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(key.xdotool_args)}: {result.stderr.decode().strip()}")
+
+    def wait_for(self, name, want, deadline):
+        """Captures the window until it shows `want`; fails with the last capture kept."""
+        while True:
+            self.check_alive()
+            got = self.capture()
+            expected_size = (WIDTH * EXPECTED_SCALE, HEIGHT * EXPECTED_SCALE)
+            if got.size != expected_size:
+                raise Failure(f"the window is {got.size[0]} x {got.size[1]}, not "
+                              f"{expected_size[0]} x {expected_size[1]}")
+            if got.blocks_uniform and got.rgb == want:
+                return
+            if deadline.left() <= 0:
+                break
+            time.sleep(POLL_SECONDS)
+        kept = os.path.join(self.work, f"window-{name}.ppm")
+        write_ppm(kept, got.rgb)
+        count, box = differences(got.rgb, want)
+        raise Failure(f"the window never showed {name}.png: {count} pixels differ within {box}"
+                      f"{'' if got.blocks_uniform else ', and it is not scaled by whole pixels'}; "
+                      f"window kept as {kept}, text of the expected screen in {name}.txt")
+
+
+def wait_for_tones(tones, count, ended, window, deadline, key_index):
+    """Follows the sound until `count` tones have started (and, if `ended`, all ended)."""
+    while True:
+        tones.update()
+        if tones.started() >= count and not (ended and tones.run is not None):
+            return
+        window.check_alive()
+        deadline.check(f"waiting for tone {count} at key {key_index}")
+        time.sleep(POLL_SECONDS)
+
+
+def play(options, steps, record, work, deadline):
+    audio_path = os.path.join(work, "tone.raw")
+    if os.path.exists(audio_path):
+        os.remove(audio_path)
+    xvfb = kontur = None
+    measurements = []
+    with open(os.path.join(work, "xvfb.log"), "w") as xvfb_log, \
+            open(os.path.join(work, "kontur.log"), "w") as kontur_log:
+        try:
+            xvfb, display = start_xvfb(options.xvfb, xvfb_log, deadline)
+            env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY",)}
+            env.update(DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="disk",
+                       SDL_DISKAUDIOFILE=audio_path)
+            kontur = subprocess.Popen([options.kontur], cwd=work, env=env,
+                                      stdin=subprocess.DEVNULL, stdout=kontur_log,
+                                      stderr=kontur_log, preexec_fn=die_with_parent)
+            window = Window(options, env, kontur, work)
+            tones = ToneTracker(audio_path)
+            window.find(deadline)
+            shots = {}
+
+            def expected(index):
+                if index not in shots:
+                    shots[index] = read_indexed_png(os.path.join(work, shot_name(index) + ".png"))
+                return shots[index]
+
+            window.wait_for(shot_name(0), expected(0), deadline)
+            key_index, tones_wanted = 0, 0
+            for step in steps:
+                if isinstance(step, Idle):
+                    before = cpu_seconds(kontur.pid)
+                    time.sleep(step.seconds)
+                    share = (cpu_seconds(kontur.pid) - before) / step.seconds
+                    measurements.append((shot_name(key_index), step.seconds, share))
+                    window.wait_for(shot_name(key_index), expected(key_index), deadline)
+                    continue
+                key_index += 1
+                key_tones = record.tones_after_key.get(key_index, 0)
+                if key_tones:
+                    # Tones queued back to back would run together: let the last one end.
+                    wait_for_tones(tones, tones_wanted, True, window, deadline, key_index)
+                window.send(step)
+                tones_wanted += key_tones
+                wait_for_tones(tones, tones_wanted, False, window, deadline, key_index)
+                if key_index in record.shots:
+                    window.wait_for(shot_name(key_index), expected(key_index), deadline)
+            try:
+                status = kontur.wait(timeout=max(deadline.left(), 1))
+            except subprocess.TimeoutExpired:
+                raise Failure("the program did not end after the last key") from None
+            if status != 0:
+                raise Failure(f"the program ended with status {status}; see {work}/kontur.log")
+            return measurements, tones.finish(), tones_wanted
+        finally:
+            stop(kontur)
+            stop(xvfb)
+
+
+def check_tones(tones, wanted):
+    problems = []
+    if len(tones) != wanted:
+        problems.append(f"{len(tones)} tones in the sound, the replay tool beeped {wanted} times")
+    for tone in tones:
+        hz, ms = tone.frequency(), tone.milliseconds()
+        print(f"tone: {hz:.2f} Hz for {ms:.1f} ms ({tone.length} samples, {tone.crossings} "
+              f"zero crossings)")
+        if abs(hz - TONE_HZ) > TONE_HZ * TOLERANCE or abs(ms - TONE_MS) > TONE_MS * TOLERANCE:
+            problems.append(f"tone of {hz:.2f} Hz for {ms:.1f} ms, wanted about {TONE_HZ} Hz "
+                            f"for {TONE_MS:.0f} ms")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--kontur", required=True)
+    parser.add_argument("--replay", required=True)
+    parser.add_argument("--session", required=True)
+    parser.add_argument("--work", required=True, help="folder for shots, captures and logs")
+    parser.add_argument("--xvfb", default="Xvfb")
+    parser.add_argument("--xdotool", default="xdotool")
+    parser.add_argument("--xwd", default="xwd")
+    parser.add_argument("--timeout", type=float, default=120, help="seconds for everything")
+    parser.add_argument("--max-cpu", type=float, default=0.10,
+                        help="largest share of one core the waiting program may use")
+    options = parser.parse_args()
+
+    # A terminating signal ends the script through its clean-up like any failure.
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, lambda received, _: sys.exit(128 + received))
+
+    deadline = Deadline(options.timeout)
+    for name in ("kontur", "replay", "session"):
+        setattr(options, name, os.path.abspath(getattr(options, name)))
+    work = os.path.abspath(options.work)
+    os.makedirs(work, exist_ok=True)
+    for old in os.listdir(work):
+        if old.endswith((".png", ".txt", ".ppm")):
+            os.remove(os.path.join(work, old))
+    try:
+        steps = read_session(options.session)
+        script = os.path.join(work, "replay.txt")
+        write_replay_script(steps, script)
+        record = run_replay(options.replay, script, work, deadline)
+        keys = sum(isinstance(s, Key) for s in steps)
+        if not record.ended_by_exit or record.last_shot != keys - 1:
+            raise Failure("the session must end the program with its last key")
+        measurements, tones, tones_wanted = play(options, steps, record, work, deadline)
+    except (Failure, subprocess.TimeoutExpired) as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
+    problems = check_tones(tones, tones_wanted)
+    for name, seconds, share in measurements:
+        print(f"processor time while waiting on {name} for {seconds:g} s: {share * 100:.2f}% "
+              f"of one core")
+        if share > options.max_cpu:
+            problems.append(f"the waiting program used {share * 100:.1f}% of one core")
+    print(f"{keys} keys played, every screen equal to the replay tool's")
+    for problem in problems:
+        print(f"FAILED: {problem}", file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
