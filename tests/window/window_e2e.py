@@ -482,6 +482,12 @@ def play(options, steps, record, work, deadline):
             env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY",)}
             env.update(DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="disk",
                        SDL_DISKAUDIOFILE=audio_path)
+            # In a sanitizer build, the leak check at exit reports what the system's
+            # D-Bus and graphics libraries keep (some of it in libraries already
+            # unloaded, so it cannot be suppressed by name). Our own code's leaks are
+            # checked by the headless tests, which run the same library.
+            env["ASAN_OPTIONS"] = ":".join(
+                filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
             kontur = subprocess.Popen([options.kontur], cwd=work, env=env,
                                       stdin=subprocess.DEVNULL, stdout=kontur_log,
                                       stderr=kontur_log, preexec_fn=die_with_parent)
