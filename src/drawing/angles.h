@@ -1,0 +1,30 @@
+// Angles of the drawing: the direction of a point seen from a centre, and the
+// start and end angles of a sector beside a tangency point. Angles are radians
+// in [0, 2pi], counter-clockwise on the screen from the direction of growing x
+// (a larger y lies lower, so "above" means a smaller y).
+#pragma once
+
+namespace kontur {
+
+// The angle of (px, py) seen from (cx, cy), in [0, 2pi). A point that
+// coincides with the centre has no direction and gives 0.
+float direction_angle(float cx, float cy, float px, float py);
+
+// A number that stands for the angle a in equality tests: the first six
+// characters of its free-format text read back, so 2.5132741 -> 2.513,
+// 0.5235988 -> 0.5235 and 0.05235988 (text 5.235988E-02) -> 5.235.
+float angle_key(float a);
+
+// Whether a and b stand for the same angle: equal keys, or a difference no
+// larger than what single-precision rounding leaves of a whole turn.
+bool same_angle(float a, float b);
+
+// The end of a sector of angle s that starts at phi. An empty sector or a
+// whole turn becomes the arc of 2pi - 0.01 that ends 0.01 before phi.
+float sector_end_angle(float phi, float s);
+
+// The start of a sector of angle s that ends at phi. An empty sector or a
+// whole turn becomes the arc of 2pi - 0.01 that starts 0.01 after phi.
+float sector_start_angle(float phi, float s);
+
+}  // namespace kontur
