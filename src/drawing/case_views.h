@@ -2,6 +2,7 @@
 // solutions with the arcs chosen by case and display mode, and the frames.
 #pragma once
 
+#include "drawing/solution_view.h"
 #include "font/glyph_font.h"
 #include "model/model.h"
 #include "screen/screen.h"
@@ -14,5 +15,25 @@ void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& 
                      const CaseSolution& solution_2, const float& case_index,
                      const float& page_slot, const ContourInput& input,
                      const DisplaySettings& display);
+
+// The directions of the tangency points of one solution: phi_1 of T1 seen
+// from M1, phi_2 of T2 from M2, psi_1 and psi_2 of T1 and T2 from C.
+struct TouchDirections {
+    float phi_1 = 0, phi_2 = 0, psi_1 = 0, psi_2 = 0;
+};
+TouchDirections touch_directions(const CaseSolution& solution, const ContourInput& input);
+
+// The arcs of one solution of case case_index (0..3) with arc flag e: the
+// third circle from psi_2 to psi_1 (e = 0) or psi_1 to psi_2, and each given
+// circle's sector on the side its case takes, both sides swapped when e = 1.
+ArcAngles solution_arcs(int case_index, float arc_flag, const TouchDirections& directions,
+                        const DisplaySettings& display);
+
+// A view window as inclusive pixel bounds.
+PixelRect window_bounds(const ViewWindow& view);
+
+// Three nested outlines: edge, middle and edge colour again, from the window's
+// own border inwards.
+void draw_view_frame(Screen& screen, const PixelRect& window, const DisplaySettings& display);
 
 }  // namespace kontur

@@ -1,0 +1,121 @@
+#include "drawing/case_views.h"
+
+#include "drawing/angles.h"
+
+namespace kontur {
+
+namespace {
+
+// Which side of its tangency direction each given circle's sector lies on,
+// per case, for arc flag 0.
+struct SectorSides {
+    bool circle_1_before, circle_2_before;
+};
+constexpr SectorSides CASE_SIDES[CASE_COUNT] = {
+    {true, false},   // Opposite
+    {false, true},   // SameSide
+    {true, true},    // Between1
+    {false, false},  // Between2
+};
+
+constexpr const char* CAPTIONS[CASE_COUNT] = {
+    "Gegen\x81"
+    "berliegende Kreise",
+    "Gleichliegende Kreise",
+    "Zwischenliegende Kreise 1",
+    "Zwischenliegende Kreise 2",
+};
+
+void set_sector(float phi, float s, bool before, float& start, float& end) {
+    if (before) {
+        start = sector_start_angle(phi, s);
+        end = phi;
+    } else {
+        start = phi;
+        end = sector_end_angle(phi, s);
+    }
+}
+
+int valid_case_index(float case_index) {
+    for (int index = 0; index < CASE_COUNT; ++index)
+        if (case_index == static_cast<float>(index))
+            return index;
+    return -1;
+}
+
+void draw_one_solution(Screen& screen, const GlyphFont& font, const PixelRect& window,
+                       int case_index, float arc_flag, const TouchDirections& directions,
+                       const CaseSolution& solution, const ContourInput& input,
+                       const DisplaySettings& display) {
+    const ArcAngles arcs = solution_arcs(case_index, arc_flag, directions, display);
+    draw_solution_view(screen, font, window, arcs, solution, input, display);
+    draw_view_frame(screen, window, display);
+}
+
+}  // namespace
+
+TouchDirections touch_directions(const CaseSolution& s, const ContourInput& input) {
+    return {direction_angle(input.x1, input.y1, s.touch1_x, s.touch1_y),
+            direction_angle(input.x2, input.y2, s.touch2_x, s.touch2_y),
+            direction_angle(s.centre_x, s.centre_y, s.touch1_x, s.touch1_y),
+            direction_angle(s.centre_x, s.centre_y, s.touch2_x, s.touch2_y)};
+}
+
+ArcAngles solution_arcs(int case_index, float arc_flag, const TouchDirections& d,
+                        const DisplaySettings& display) {
+    const bool swapped = arc_flag != 0;
+    const SectorSides sides = CASE_SIDES[case_index];
+    ArcAngles arcs;
+    set_sector(d.phi_1, display.sector_rad_1, sides.circle_1_before != swapped, arcs.circle_1_start,
+               arcs.circle_1_end);
+    set_sector(d.phi_2, display.sector_rad_2, sides.circle_2_before != swapped, arcs.circle_2_start,
+               arcs.circle_2_end);
+    arcs.third_start = swapped ? d.psi_1 : d.psi_2;
+    arcs.third_end = swapped ? d.psi_2 : d.psi_1;
+    return arcs;
+}
+
+PixelRect window_bounds(const ViewWindow& view) {
+    return {view.left, view.top, static_cast<float>(view.left + view.width - 1.0),
+            static_cast<float>(view.top + view.height - 1.0)};
+}
+
+void draw_view_frame(Screen& screen, const PixelRect& w, const DisplaySettings& display) {
+    const int edge = round_to_int(display.frame_edge_colour);
+    const int middle = round_to_int(display.frame_middle_colour);
+    screen.draw_box(w.left, w.top, w.right, w.bottom, edge);
+    screen.draw_box(w.left + 1.0, w.top + 1.0, w.right - 1.0, w.bottom - 1.0, middle);
+    screen.draw_box(w.left + 2.0, w.top + 2.0, w.right - 2.0, w.bottom - 2.0, edge);
+}
+
+void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& solution_1,
+                     const CaseSolution& solution_2, const float& case_index,
+                     const float& page_slot, const ContourInput& input,
+                     const DisplaySettings& display) {
+    const TouchDirections directions_1 = touch_directions(solution_1, input);
+    const TouchDirections directions_2 = touch_directions(solution_2, input);
+
+    PixelRect window_1 = ENLARGED_WINDOW, window_2 = ENLARGED_WINDOW;
+    if (page_slot != ZOOM_SHOWN) {
+        const int first_view = page_slot == 1 ? 0 : 2;
+        window_1 = window_bounds(display.view_window[first_view]);
+        window_2 = window_bounds(display.view_window[first_view + 1]);
+    }
+    const int index = valid_case_index(case_index);
+    if (index < 0)
+        return;
+
+    float pen_x = 1;
+    const auto pen_y = static_cast<float>(window_1.top - 8.0);
+    draw_text(screen, font, pen_x, pen_y, 1.0f, 0.0f, CAPTIONS[index]);
+
+    const float mode = display.display_mode;
+    if (display.zoom_solution == 0 || display.zoom_solution == 1)
+        draw_one_solution(screen, font, window_1, index, mode, directions_1, solution_1, input,
+                          display);
+    if (display.zoom_solution == 0 || display.zoom_solution == 2)
+        draw_one_solution(screen, font, window_2, index, static_cast<float>(1.0 - mode),
+                          directions_2, solution_2, input, display);
+}
+
+}  // namespace kontur

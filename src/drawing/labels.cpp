@@ -1,0 +1,116 @@
+#include "drawing/labels.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace kontur {
+
+namespace {
+
+constexpr float FIRST_DIRECTION = 0.2617994f;  // 15 degrees
+constexpr int DIRECTION_COUNT = 32;
+// The label's centre keeps this much space beyond the protection circle.
+constexpr float LABEL_CLEARANCE = 4;
+// The label box and a ring of one pixel round it.
+constexpr int BLOCK_PIXELS = (5 + 2) * (11 + 2);
+
+bool leaves_window(float x, float y, const PixelRect& window, float m) {
+    return x + 10 + m > window.right || x - m < window.left || y + 4 + m > window.bottom ||
+           y - m < window.top;
+}
+
+int set_pixels_around(const Screen& screen, float x, float y) {
+    int count = 0;
+    for (int row = -1; row <= 5; ++row)
+        for (int column = -1; column <= 11; ++column)
+            if (screen.read_pixel(static_cast<double>(x) + column, static_cast<double>(y) + row) !=
+                0)
+                ++count;
+    return count;
+}
+
+void write_label(Screen& screen, const GlyphFont& font, PlanePoint point, float guard_radius,
+                 const PixelRect& window, const DisplaySettings& display, std::string_view text) {
+    const std::optional<PlanePoint> spot =
+        place_label(screen, point.x, point.y, guard_radius, window, display.view_margin);
+    if (!spot)
+        return;
+    float pen_x = spot->x;
+    draw_text(screen, font, pen_x, spot->y, 0.0f, 0.0f, text);
+}
+
+}  // namespace
+
+LabelSet label_set(const PixelRect& window, const DisplaySettings& display) {
+    static constexpr LabelSet SETS[4] = {
+        {"S1", "S2", "M3"}, {"S3", "S4", "M4"}, {"S5", "S6", "M5"}, {"S7", "S8", "M6"}};
+    for (int view = 0; view < 3; ++view) {
+        const ViewWindow& w = display.view_window[view];
+        if (window.left == w.left && window.top == w.top)
+            return SETS[view];
+    }
+    return SETS[3];
+}
+
+float label_reach(float a, float w, float h) {
+    const double half_w = std::floor(w / 2.0), half_h = std::floor(h / 2.0);
+    double folded = a;
+    if (folded > PI)
+        folded -= PI;
+    if (folded > HALF_PI)
+        folded = PI - folded;
+    if (std::tan(folded) * half_w > half_h)
+        return static_cast<float>(half_h / std::sin(folded));
+    return static_cast<float>(half_w / std::cos(folded));
+}
+
+std::optional<PlanePoint> place_label(const Screen& screen, float px, float py, float g,
+                                      const PixelRect& window, float margin) {
+    int best_count = BLOCK_PIXELS;
+    std::optional<PlanePoint> best_spot, first_in_bounds;
+    float direction = FIRST_DIRECTION;
+    for (int i = 0; i < DIRECTION_COUNT; ++i) {
+        const float a = direction > TWO_PI ? static_cast<float>(direction - TWO_PI) : direction;
+        direction = static_cast<float>(direction + PI_SIXTEENTH);
+        const auto reach = static_cast<float>(
+            static_cast<double>(label_reach(a, LABEL_WIDTH, LABEL_HEIGHT)) + LABEL_CLEARANCE + g);
+        const PlanePoint centre = point_on_circle(px, py, reach, a);
+        const PlanePoint spot{static_cast<float>(centre.x - 5.0),
+                              static_cast<float>(centre.y - 2.0)};
+        if (leaves_window(spot.x, spot.y, window, margin))
+            continue;
+        if (!first_in_bounds)
+            first_in_bounds = spot;
+        const int count = set_pixels_around(screen, spot.x, spot.y);
+        if (count == 0)
+            return spot;
+        if (count < best_count) {
+            best_count = count;
+            best_spot = spot;
+        }
+    }
+    // A spot that is covered all over still beats no label, if it is in bounds.
+    return best_spot ? best_spot : first_in_bounds;
+}
+
+void draw_point_labels(Screen& screen, const GlyphFont& font, const PixelRect& window,
+                       const Fit& fit, const CaseSolution& solution, const ContourInput& input,
+                       const DisplaySettings& display) {
+    const LabelSet names = label_set(window, display);
+    if (input.point_guard_colour != 0) {
+        const float g = display.point_guard_radius;
+        write_label(screen, font, fit.pixel_of(solution.touch1_x, solution.touch1_y), g, window,
+                    display, names.touch_1);
+        write_label(screen, font, fit.pixel_of(solution.touch2_x, solution.touch2_y), g, window,
+                    display, names.touch_2);
+    }
+    if (input.centre_guard_colour != 0) {
+        const float g = display.centre_guard_radius;
+        write_label(screen, font, fit.pixel_of(input.x1, input.y1), g, window, display, "M1");
+        write_label(screen, font, fit.pixel_of(input.x2, input.y2), g, window, display, "M2");
+        write_label(screen, font, fit.pixel_of(solution.centre_x, solution.centre_y), g, window,
+                    display, names.third_centre);
+    }
+}
+
+}  // namespace kontur

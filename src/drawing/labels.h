@@ -1,0 +1,49 @@
+// The point names of one solution view: S-labels beside the tangency points
+// and M-labels beside the centres, each put where it covers as little of the
+// drawing (and of the labels before it) as possible.
+#pragma once
+
+#include <optional>
+
+#include "drawing/solution_view.h"
+#include "font/glyph_font.h"
+#include "model/model.h"
+#include "screen/screen.h"
+
+namespace kontur {
+
+// A label is two glyphs, taken as a box 11 x 5 pixels with its centre 5 right
+// of and 2 below the top-left corner.
+inline constexpr float LABEL_WIDTH = 11;
+inline constexpr float LABEL_HEIGHT = 5;
+
+// The names of the points of one view; M1 and M2 are always "M1" and "M2".
+struct LabelSet {
+    const char* touch_1;
+    const char* touch_2;
+    const char* third_centre;
+};
+
+// By the window's origin: that of view 1 gives S1 S2 M3, view 2 S3 S4 M4,
+// view 3 S5 S6 M5, any other S7 S8 M6.
+LabelSet label_set(const PixelRect& window, const DisplaySettings& display);
+
+// Distance from the centre of a box w x h to its edge in the direction a.
+float label_reach(float a, float w, float h);
+
+// Top-left corner for the label of the pixel (px, py) whose protection circle
+// has radius g: the first of 32 spots round the point (from 15 degrees in
+// steps of pi/16, 4 pixels clear of the circle) whose 13 x 7 block holds no
+// set pixel, else the spot with the fewest, the earlier of equal counts, else
+// the first spot inside the window less the margin. Nothing when no spot lies
+// inside it.
+std::optional<PlanePoint> place_label(const Screen& screen, float px, float py, float g,
+                                      const PixelRect& window, float margin);
+
+// Writes the labels in the order T1, T2 (when the point guards are drawn),
+// M1, M2, C (when the centre guards are drawn), so each avoids the earlier.
+void draw_point_labels(Screen& screen, const GlyphFont& font, const PixelRect& window,
+                       const Fit& fit, const CaseSolution& solution, const ContourInput& input,
+                       const DisplaySettings& display);
+
+}  // namespace kontur

@@ -1,0 +1,65 @@
+// One solution of one case drawn into a window: the picture of the three
+// circles fitted into it, the auxiliary lines, the contour arcs, the
+// protection circles round the centres and tangency points, and the labels.
+#pragma once
+
+#include "font/glyph_font.h"
+#include "model/model.h"
+#include "screen/screen.h"
+
+namespace kontur {
+
+// A point in drawing units or in pixels.
+struct PlanePoint {
+    float x = 0, y = 0;
+};
+
+// A box, in drawing units.
+struct Extent {
+    float min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+};
+
+// The map of drawing units to pixels: (x, y) lies at (k x + ox, k y + oy),
+// one scale for both axes and no mirroring.
+struct Fit {
+    float k = 1, ox = 0, oy = 0;
+    PlanePoint pixel_of(float x, float y) const;
+};
+
+// The arcs of one solution, radians, each counter-clockwise from start to end.
+struct ArcAngles {
+    float circle_1_start = 0, circle_1_end = 0;
+    float circle_2_start = 0, circle_2_end = 0;
+    float third_start = 0, third_end = 0;
+};
+
+// (x + r cos a, y - r sin a), evaluated quadrant by quadrant.
+PlanePoint point_on_circle(float x, float y, float r, float a);
+
+// A box that holds the centre and the arc from start to end, found by
+// sampling the arc about every 0.05 rad with the last sample on its end.
+// Start and end of equal text mean the whole circle.
+Extent arc_extent(float cx, float cy, float r, float start, float end);
+
+// The box of the whole picture: the three arcs and the guard squares round
+// the centres and the tangency points (guard radii taken as drawing units).
+// Radii count with their size; a negative radius draws as a positive one.
+Extent solution_extent(const ArcAngles& arcs, const CaseSolution& solution,
+                       const ContourInput& input, const DisplaySettings& display);
+
+// Scale and offsets that put the extent inside the window less the margin:
+// touching the margin on the tight side, centred in the other direction.
+Fit fit_extent(const Extent& extent, const PixelRect& window, float margin);
+
+// Whether a given circle's sector is drawn as the whole circle: a sector above
+// pi whose ends are equal in text or lie under 3 pixels apart at radius k r.
+bool draws_whole_circle(float sector_rad, float scaled_radius, float start, float end);
+
+// Draws the solution on top of what the window shows (the frame is the
+// caller's): auxiliary lines, circle 1, third circle, circle 2, centre guards,
+// point guards, labels. An element whose colour is 0 is left out.
+void draw_solution_view(Screen& screen, const GlyphFont& font, const PixelRect& window,
+                        const ArcAngles& arcs, const CaseSolution& solution,
+                        const ContourInput& input, const DisplaySettings& display);
+
+}  // namespace kontur
