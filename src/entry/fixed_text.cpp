@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "model/model.h"
 
@@ -14,9 +15,17 @@ constexpr int WHOLE_WIDTH = 5;
 // Decimal digits of a whole number held in a double, however large.
 std::string whole_digits(double magnitude) {
     char buffer[320];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 0);
     return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
+#else
+    // Without floating-point to_chars (the WebAssembly build's library), printf's
+    // fixed format, which is exact there too.
+    const int length = std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+    return length > 0 && length < static_cast<int>(sizeof buffer) ? std::string(buffer, length)
+                                                                  : std::string("0");
+#endif
 }
 
 std::string pad_left(std::string text, std::size_t width) {

@@ -1,9 +1,13 @@
 #include "screen/numbers.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <system_error>
 
 #include "screen/screen.h"
@@ -30,9 +34,19 @@ struct Decimal {
 Decimal exact_decimal(float x) {
     char buffer[256];
     double magnitude = std::fabs(static_cast<double>(x));
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                    std::chars_format::fixed, EXACT_FRACTION_DIGITS);
     std::string_view text(buffer, ec == std::errc{} ? static_cast<std::size_t>(end - buffer) : 0);
+#else
+    // Without floating-point to_chars (the WebAssembly build's library), printf's
+    // fixed format, which is exact there too.
+    const int length =
+        std::snprintf(buffer, sizeof buffer, "%.*f", EXACT_FRACTION_DIGITS, magnitude);
+    std::string_view text(buffer, length > 0 && length < static_cast<int>(sizeof buffer)
+                                      ? static_cast<std::size_t>(length)
+                                      : 0);
+#endif
     std::size_t point = text.find('.');
     Decimal d;
     d.digits = "0";
@@ -181,6 +195,23 @@ std::string field_text(const PictureField& f, float x) {
     return number;
 }
 
+// Reads a plain decimal number (digits, point, exponent) into value.
+std::errc read_decimal(std::string_view number, double& value) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(number.data(), number.data() + number.size(), value).ec;
+#else
+    // Standard libraries without floating-point from_chars (the WebAssembly
+    // build's) read it with strtod; the program sets no locale, so '.' is the point.
+    const std::string text(number);
+    errno = 0;
+    const double read = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE && (read == 0 || std::isinf(read)))
+        return std::errc::result_out_of_range;
+    value = read;
+    return std::errc{};
+#endif
+}
+
 // Roughly the power of ten of a decimal number that is out of the double
 // range: positive when it is too large, negative when it is too small.
 long decimal_magnitude(std::string_view number) {
@@ -256,7 +287,7 @@ double parse_number(std::string_view t) {
     }
     std::string_view number = t.substr(mantissa_start, i - mantissa_start);
     double value = 0;
-    std::errc ec = std::from_chars(number.data(), number.data() + number.size(), value).ec;
+    std::errc ec = read_decimal(number, value);
     if (ec == std::errc::result_out_of_range) {
         value = decimal_magnitude(number) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (ec != std::errc{}) {
