@@ -1,31 +1,173 @@
-// Plain form of the result pages: the solvable cases listed as text.
 #include "app/pages.h"
 
-#include "screen/numbers.h"
+#include <string_view>
+#include <utility>
+
+#include "drawing/case_views.h"
+#include "panel/values_panel.h"
 
 namespace kontur {
 
-void draw_page(Screen& screen, ProgramState& state) {
-    static constexpr const char* NAMES[4] = {"Opposite", "SameSide", "Between1", "Between2"};
-    screen.set_text_colour(15);
-    screen.locate(1, 1);
-    for (int c = 0; c < CASE_COUNT; ++c) {
-        if (state.results.case_solved[c] != 1)
-            continue;
-        screen.print_text(NAMES[c], true);
-        for (const CaseSolution& s : state.results.case_solutions[c]) {
-            screen.print_text("  M ");
-            print_value(screen, s.centre_x);
-            screen.print_text("    ");
-            print_value(screen, s.centre_y);
-        }
+namespace {
+
+void clear_whole_screen(Screen& screen) {
+    screen.fill_box(0, 0, 639, 479, 0);
+}
+
+void refuse(Screen& screen) {
+    screen.flush_keyboard();
+    screen.beep();
+}
+
+void restore_view_origins(DisplaySettings& display, const PagingState& paging) {
+    for (int k = 0; k < 4; ++k) {
+        display.view_window[k].left = paging.saved_view_origin[k].left;
+        display.view_window[k].top = paging.saved_view_origin[k].top;
     }
+}
+
+// The labels of a view follow its origin, so the enlarged view, which starts
+// at view 1's origin, carries the labels of the view whose origin it takes.
+void exchange_origin_with_first_view(DisplaySettings& display, int view) {
+    std::swap(display.view_window[0].left, display.view_window[view].left);
+    std::swap(display.view_window[0].top, display.view_window[view].top);
+}
+
+// Whether drawing may try one more case: a page holds two cases, an
+// enlargement waits for the case it skips to.
+bool page_has_room(const PagingState& paging) {
+    return paging.page_case_count < 2 || paging.page_case_count == ZOOM_REQUESTED;
+}
+
+void draw_candidate_cases(Screen& screen, ProgramState& state) {
+    PagingState& paging = state.paging;
+    bool first = true;
+    for (TangencyCase c : ALL_CASES) {
+        if (!first && !page_has_room(paging))
+            break;
+        first = false;
+        const int index = case_index_of(c);
+        const int bit = case_bit_of(c);
+        if (state.results.case_solved[index] != 1 || has_case_bit(paging.shown_cases, bit))
+            continue;
+        if (paging.page_case_count == ZOOM_REQUESTED) {
+            paging.zoom_skip = paging.zoom_skip - 1;
+            if (!(paging.zoom_skip < 0))
+                continue;
+        }
+        paging.page_case_count = paging.page_case_count + 1;
+        const auto& solutions = state.results.case_solutions[index];
+        const float case_index = static_cast<float>(index);
+        draw_case_views(screen, state.font, solutions[0], solutions[1], case_index,
+                        paging.page_case_count, state.input, state.display);
+        if (paging.page_case_count != ZOOM_SHOWN)
+            paging.shown_cases = paging.shown_cases + static_cast<float>(bit);
+    }
+}
+
+// The effects of the command keys; each is followed by a clear and a redraw.
+void toggle_display_mode(ProgramState& state) {
+    PagingState& paging = state.paging;
+    state.display.display_mode = state.display.display_mode == 0 ? 1 : 0;
+    paging.shown_cases = paging.page_start_cases;
+    paging.zoom_skip = paging.zoom_row;
+    paging.page_case_count = paging.page_case_count == ZOOM_SHOWN ? ZOOM_REQUESTED : 0;
+}
+
+void leave_enlargement(ProgramState& state) {
+    PagingState& paging = state.paging;
+    state.display.zoom_solution = 0;
+    paging.page_case_count = 0;
+    paging.shown_cases = paging.page_start_cases;
+    restore_view_origins(state.display, paging);
+}
+
+void next_page(ProgramState& state) {
+    state.paging.page_case_count = 0;
+    state.paging.previous_page_cases = state.paging.shown_cases;
+}
+
+// view: 0 for view 1 itself, else the index of the view that gives its origin.
+void request_enlargement(ProgramState& state, float solution, float row, int view) {
+    PagingState& paging = state.paging;
+    state.display.zoom_solution = solution;
+    paging.page_case_count = ZOOM_REQUESTED;
+    paging.zoom_skip = row;
+    paging.zoom_row = row;
+    if (view != 0)
+        exchange_origin_with_first_view(state.display, view);
+    paging.shown_cases = paging.page_start_cases;
+}
+
+bool always(const ProgramState&) {
+    return true;
+}
+bool enlarged(const ProgramState& state) {
+    return state.paging.page_case_count == ZOOM_SHOWN;
+}
+bool more_than_two_cases(const ProgramState& state) {
+    return state.results.solved_case_count > 2;
+}
+bool two_cases_on_page(const ProgramState& state) {
+    return state.paging.page_case_count > 1;
+}
+
+struct Command {
+    std::string_view keys;  // one-character keys that select the row; empty: any key
+    bool (*acts)(const ProgramState&);
+    void (*apply)(ProgramState&);  // nullptr: the key is refused
+};
+
+// Tried in order; the first row whose key matches and whose condition holds
+// acts.
+constexpr Command COMMANDS[] = {
+    {"dD", always, toggle_display_mode},
+    {"vV", enlarged, leave_enlargement},
+    {"", enlarged, nullptr},  // while a view is enlarged only D, V, N and E act
+    {"wW", more_than_two_cases, next_page},
+    {"1", always, [](ProgramState& s) { request_enlargement(s, 1, 0, 0); }},
+    {"2", always, [](ProgramState& s) { request_enlargement(s, 2, 0, 1); }},
+    {"3", two_cases_on_page, [](ProgramState& s) { request_enlargement(s, 1, 1, 2); }},
+    {"4", two_cases_on_page, [](ProgramState& s) { request_enlargement(s, 2, 1, 3); }},
+};
+
+bool selects(std::string_view keys, const std::string& key) {
+    if (keys.empty())
+        return true;
+    return key.size() == 1 && keys.find(key[0]) != std::string_view::npos;
+}
+
+}  // namespace
+
+void draw_page(Screen& screen, ProgramState& state) {
+    PagingState& paging = state.paging;
+    paging.page_start_cases = paging.shown_cases;
+    draw_candidate_cases(screen, state);
+    // Cases of the page before a W were passed over; they leave the set now.
+    paging.shown_cases = paging.shown_cases - paging.previous_page_cases;
+    paging.page_cases = paging.shown_cases;
+    paging.shown_cases = paging.page_start_cases;
+    show_values_panel(screen, state.font, state.input, state.results, paging,
+                      state.display.zoom_solution);
+    // An enlargement keeps its exchanged origins so that D redraws it alike.
+    if (paging.page_case_count != ZOOM_SHOWN)
+        restore_view_origins(state.display, paging);
+    paging.shown_cases = paging.page_cases;
     screen.flush_keyboard();
 }
 
-void dispatch_command(Screen& screen, ProgramState&, const std::string&) {
-    screen.flush_keyboard();
-    screen.beep();
+void dispatch_command(Screen& screen, ProgramState& state, const std::string& key) {
+    for (const Command& command : COMMANDS) {
+        if (!selects(command.keys, key) || !command.acts(state))
+            continue;
+        if (command.apply == nullptr)
+            break;
+        command.apply(state);
+        clear_whole_screen(screen);
+        draw_page(screen, state);
+        return;
+    }
+    refuse(screen);
 }
 
 }  // namespace kontur
