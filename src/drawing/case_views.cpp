@@ -19,8 +19,10 @@ constexpr SectorSides CASE_SIDES[CASE_COUNT] = {
 };
 
 constexpr const char* CAPTIONS[CASE_COUNT] = {
-    "Gegen\x81"
-    "berliegende Kreise",
+    // Two literals, since "\x81b" would be one escape; the parentheses tell
+    // the compiler the joining is meant.
+    ("Gegen\x81"
+     "berliegende Kreise"),
     "Gleichliegende Kreise",
     "Zwischenliegende Kreise 1",
     "Zwischenliegende Kreise 2",
