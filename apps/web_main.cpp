@@ -1,0 +1,21 @@
+// kontur in a web page: the page calls kontur_run once it has loaded, and
+// again for every new start after the program has ended.
+#include <emscripten.h>
+
+#include <exception>
+
+#include "app/program.h"
+#include "font/glyph_font.h"
+#include "platform/web/web_device.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kontur_run() {
+    try {
+        kontur::WebDevice device;
+        kontur::Screen screen(device);
+        const auto outcome =
+            kontur::run_program(screen, kontur::find_glyph_font_file(kontur::WEB_PROGRAM_DIR));
+        kontur::report_outcome(outcome);
+    } catch (const std::exception& error) {
+        kontur::report_failure(error.what());
+    }
+}

@@ -1,0 +1,21 @@
+// The functions the web device imports. Each hands over to the page's
+// KonturPage (kontur_page.js), which owns the canvas, the keys and the sound.
+mergeInto(LibraryManager.library, {
+  kontur_page_present: function (rgba) {
+    KonturPage.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+  },
+  kontur_page_take_key: function (buffer, size) {
+    var key = KonturPage.takeKey(function (name) { return lengthBytesUTF8(name) < size; });
+    if (key === null) return 0;
+    return stringToUTF8(key, buffer, size);
+  },
+  kontur_page_clear_keys: function () {
+    KonturPage.clearKeys();
+  },
+  kontur_page_beep: function (frequency, seconds) {
+    KonturPage.beep(frequency, seconds);
+  },
+  kontur_page_finished: function (kind, message) {
+    KonturPage.finished(kind, UTF8ToString(message));
+  },
+});

@@ -1,0 +1,120 @@
+#include "platform/web/web_device.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "screen/keys.h"
+
+// The page's side, in kontur_imports.js.
+extern "C" {
+void kontur_page_present(const std::uint8_t* rgba);
+int kontur_page_take_key(char* buffer, int size);
+void kontur_page_clear_keys();
+void kontur_page_beep(double frequency, double seconds);
+void kontur_page_finished(int kind, const char* message);
+}
+
+namespace kontur {
+
+namespace {
+
+constexpr int POLL_WAIT_MS = 5;
+constexpr int KEY_BUFFER_BYTES = 32;
+
+// How the page is told the program ended.
+enum class EndKind : int { Exit = 0, Fault = 1, StartFailed = 2, Failure = 3 };
+
+}  // namespace
+
+std::string key_of_dom_key(std::string_view dom_key) {
+    // The browser's names that differ from the key names of our scripts.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> RENAMED = {{
+        {"ArrowUp", "Up"},
+        {"ArrowDown", "Down"},
+        {"ArrowLeft", "Left"},
+        {"ArrowRight", "Right"},
+        {"Esc", "Escape"},
+        {"Spacebar", "Space"},
+    }};
+    for (const auto& [browser_name, name] : RENAMED)
+        if (dom_key == browser_name)
+            return key_from_name(name);
+    if (dom_key == "Space")
+        return "";  // not a name the browser uses; a space arrives as " "
+    return key_from_name(dom_key);
+}
+
+WebDevice::WebDevice()
+    : shown_pixels_(SCREEN_WIDTH * SCREEN_HEIGHT, 0), rgba_(SCREEN_WIDTH * SCREEN_HEIGHT * 4, 0) {
+    kontur_page_clear_keys();
+}
+
+void WebDevice::present(const Frame& frame) {
+    const bool same_palette = std::memcmp(&shown_palette_, frame.palette, sizeof(Palette)) == 0;
+    if (shown_once_ && same_palette &&
+        std::memcmp(shown_pixels_.data(), frame.pixels, shown_pixels_.size()) == 0)
+        return;  // nothing changed since the last picture
+    std::memcpy(shown_pixels_.data(), frame.pixels, shown_pixels_.size());
+    shown_palette_ = *frame.palette;
+    shown_once_ = true;
+    std::array<std::array<std::uint8_t, 4>, 16> colours{};
+    for (int i = 0; i < 16; ++i) {
+        const PaletteEntry& entry = shown_palette_[i];
+        colours[i] = {channel_to_8bit(entry.red), channel_to_8bit(entry.green),
+                      channel_to_8bit(entry.blue), 255};
+    }
+    for (std::size_t i = 0; i < shown_pixels_.size(); ++i)
+        std::memcpy(&rgba_[i * 4], colours[shown_pixels_[i] & 0x0F].data(), 4);
+    kontur_page_present(rgba_.data());
+}
+
+std::string WebDevice::poll_key() {
+    std::array<char, KEY_BUFFER_BYTES> buffer{};
+    for (bool waited = false;; waited = true) {
+        // The page queues the keydown names; those that are no key are skipped.
+        int length = 0;
+        while ((length = kontur_page_take_key(buffer.data(), KEY_BUFFER_BYTES)) > 0) {
+            std::string key = key_of_dom_key(std::string_view(buffer.data(), length));
+            if (!key.empty())
+                return key;
+        }
+        if (waited)
+            return "";
+        emscripten_sleep(POLL_WAIT_MS);  // lets the browser deliver events and draw
+    }
+}
+
+void WebDevice::flush_keyboard() {
+    kontur_page_clear_keys();
+}
+
+void WebDevice::beep(double frequency, double seconds) {
+    if (frequency > 0 && seconds > 0)
+        kontur_page_beep(frequency, seconds);
+}
+
+void report_outcome(const RunOutcome& outcome) {
+    EndKind kind = EndKind::Exit;
+    switch (outcome.kind) {
+        case RunOutcome::Kind::Exit:
+            kind = EndKind::Exit;
+            break;
+        case RunOutcome::Kind::Fault:
+            kind = EndKind::Fault;
+            break;
+        case RunOutcome::Kind::StartFailed:
+            kind = EndKind::StartFailed;
+            break;
+    }
+    kontur_page_finished(static_cast<int>(kind), outcome.message.c_str());
+}
+
+void report_failure(std::string_view message) {
+    const std::string text(message);
+    kontur_page_finished(static_cast<int>(EndKind::Failure), text.c_str());
+}
+
+}  // namespace kontur

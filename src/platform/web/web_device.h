@@ -1,0 +1,50 @@
+// The browser device: the picture in a canvas of the page, keys from the
+// page's keydown events, the tone through WebAudio. It talks to the page
+// through the functions of kontur_imports.js, which hand over to kontur_page.js.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+#include "screen/screen.h"
+
+namespace kontur {
+
+// Where the page's file system holds the program and its ALPHAW.WRT.
+inline constexpr const char* WEB_PROGRAM_DIR = "/kontur";
+
+// The key string of a keydown event's `key` value (UTF-8): a character in
+// code page 437, Enter, Backspace, Escape, Tab, or code 0 plus the PC scan
+// code for the keys without a character. "" for modifier keys alone, keys
+// the program has no use for and characters without a code page 437 code.
+std::string key_of_dom_key(std::string_view dom_key);
+
+class WebDevice : public Device {
+  public:
+    // Empties the page's key queue, so keys pressed before the start are lost.
+    WebDevice();
+
+    void present(const Frame& frame) override;
+    // Sleeps a few milliseconds, yielding to the browser, when no key is waiting.
+    std::string poll_key() override;
+    void flush_keyboard() override;
+    // Plays at once; tones follow each other like queued sound.
+    void beep(double frequency, double seconds) override;
+    void set_mode(bool) override {}
+
+  private:
+    std::vector<std::uint8_t> shown_pixels_;
+    Palette shown_palette_{};
+    bool shown_once_ = false;
+    std::vector<std::uint8_t> rgba_;
+};
+
+// Tells the page how the program ended: it shows the message and offers a new start.
+void report_outcome(const RunOutcome& outcome);
+// Tells the page that the program ended through an error outside the program's trap.
+void report_failure(std::string_view message);
+
+}  // namespace kontur
