@@ -7,6 +7,7 @@ cd "$(dirname "$0")"
 BUILD_PACKAGES=(cmake g++ pkg-config zlib1g-dev libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
                 console-setup-linux)
 TEST_PACKAGES=(xvfb xdotool x11-apps imagemagick clang libclang-rt-14-dev)
+WEB_TEST_PACKAGES=(emscripten chromium)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 missing_packages() {
@@ -29,6 +30,18 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
+# The browser test's driver: node and npm (Debian's, unless the machine has its
+# own), and puppeteer-core from the npm registry into web/test, which uses the
+# system chromium and never downloads a browser.
+install_web_test_tools() {
+    command -v node >/dev/null || install_missing nodejs
+    command -v npm >/dev/null || install_missing npm
+    if [ ! -d web/test/node_modules/puppeteer-core ] ||
+        [ web/test/package-lock.json -nt web/test/node_modules/.package-lock.json ]; then
+        (cd web/test && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    fi
+}
+
 build() {  # build FOLDER [cmake options...]
     local folder=$1
     shift
@@ -43,7 +56,8 @@ case "${1:-}" in
         exec ./build/kontur
         ;;
     test)
-        install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+        install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+        install_web_test_tools
         build build -DKONTUR_WERROR=ON
         (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600)
         # Short bounded fuzz runs: arbitrary keys through whole sessions, arbitrary font files.
