@@ -251,6 +251,7 @@ async function playSession(browser, url, steps, replay, checks, options) {
                  `the page says the program has ended and offers a new start ("${end.text}")`);
     checks.check(end.beeps === replay.beeps, `${end.beeps} tones in all (replay: ${replay.beeps})`);
     checks.check(end.runs === 1, 'no key reloaded the page');
+    await page.screenshot({ path: path.join(options.work, 'page-ended.png') });
     await page.click('#restart');
     await page.waitForFunction(() => KonturPage.state.running, { timeout: WAIT_LIMIT_MS });
     await waitUntilIdle(page);
@@ -263,7 +264,7 @@ async function playSession(browser, url, steps, replay, checks, options) {
 }
 
 // The font file is packed into kontur.data; a first byte other than FDh is a bad file.
-async function playBadFont(browser, url, site, checks) {
+async function playBadFont(browser, url, checks, options) {
   const page = await browser.newPage();
   await page.setRequestInterception(true);
   page.on('request', (request) => {
@@ -271,7 +272,7 @@ async function playBadFont(browser, url, site, checks) {
       request.continue();
       return;
     }
-    const data = fs.readFileSync(path.join(site, 'kontur.data'));
+    const data = fs.readFileSync(path.join(options.site, 'kontur.data'));
     data[0] = 0x00;
     request.respond({ status: 200, contentType: 'application/octet-stream', body: data });
   });
@@ -283,6 +284,7 @@ async function playBadFont(browser, url, site, checks) {
   }));
   checks.check(end.kind === 2 && /ALPHAW\.WRT: Bad file mode/.test(end.text),
                `a bad font file is reported on the page ("${end.text}")`);
+  await page.screenshot({ path: path.join(options.work, 'page-bad-font.png') });
   await page.close();
 }
 
@@ -322,7 +324,7 @@ async function main() {
     const url = `http://127.0.0.1:${server.address().port}/`;
     browser = await launchBrowser(userDataDir);
     await playSession(browser, url, steps, replay, checks, options);
-    await playBadFont(browser, url, options.site, checks);
+    await playBadFont(browser, url, checks, options);
   } finally {
     clearTimeout(limit);
     await cleanUp();
