@@ -547,6 +547,11 @@ def check_tones(tones, wanted):
     return problems
 
 
+def stop_on_signal(received, _frame):
+    print(f"FAILED: stopped by signal {received}", file=sys.stderr)
+    sys.exit(128 + received)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--kontur", required=True)
@@ -563,7 +568,7 @@ def main():
 
     # A terminating signal ends the script through its clean-up like any failure.
     for number in (signal.SIGTERM, signal.SIGHUP):
-        signal.signal(number, lambda received, _: sys.exit(128 + received))
+        signal.signal(number, stop_on_signal)
 
     deadline = Deadline(options.timeout)
     for name in ("kontur", "replay", "session"):
