@@ -207,6 +207,16 @@ async function compareWithShot(page, checks, options, name, expectedBeeps) {
   await page.screenshot({ path: path.join(options.work, `page-${name}.png`) });
 }
 
+// Modifier keys alone are no keys: the picture stays, and nothing beeps.
+async function pressModifiersAlone(page, checks, options, shotName) {
+  const beeps = await page.evaluate(() => KonturPage.state.beeps);
+  for (const key of ['Shift', 'Control', 'Alt']) {
+    await page.keyboard.press(key);
+    await waitUntilIdle(page);
+  }
+  await compareWithShot(page, checks, options, shotName, beeps);
+}
+
 async function playSession(browser, url, steps, replay, checks, options) {
   const page = await browser.newPage();
   const client = await page.createCDPSession();
@@ -233,6 +243,7 @@ async function playSession(browser, url, steps, replay, checks, options) {
       }
     } else {
       await compareWithShot(page, checks, options, step.name, replay.beepsBeforeShot[step.name]);
+      if (step === firstShot) await pressModifiersAlone(page, checks, options, step.name);
     }
   }
 
@@ -291,6 +302,7 @@ async function playBadFont(browser, url, checks, options) {
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   options.site = path.resolve(options.site);
+  options.replay = path.resolve(options.replay);
   options.work = path.resolve(options.work);
   options.shotDir = path.join(options.work, 'shots');
   fs.rmSync(options.work, { recursive: true, force: true });
