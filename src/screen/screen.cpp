@@ -61,7 +61,7 @@ bool clip_segment(double& x1, double& y1, double& x2, double& y2, double lo_x, d
 double screen_angle(int dx, int dy) {
     double a = std::atan2(-static_cast<double>(dy), static_cast<double>(dx));
     if (a < 0)
-        a += 2.0 * 3.14159265358979323846;
+        a += TWO_PI;  // the same 2 pi as the angles handed in
     return a;
 }
 
