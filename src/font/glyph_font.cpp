@@ -21,6 +21,10 @@ bool glyph_fits(const std::span<const std::uint8_t> slot, int x, int y) {
     const int height = slot[2] | (slot[3] << 8);
     if (width == 0 || height == 0)
         return false;  // an empty slot draws nothing
+    // A slot whose size fields announce more pixels than its 28 bytes hold is no image.
+    const int bytes_needed = 4 + 4 * ((width + 7) / 8) * height;
+    if (bytes_needed > static_cast<int>(slot.size()))
+        return false;
     return x >= 0 && y >= 0 && x + width <= SCREEN_WIDTH && y + height <= SCREEN_HEIGHT;
 }
 
