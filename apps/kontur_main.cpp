@@ -5,20 +5,8 @@
 #include "app/program.h"
 #include "platform/sdl/sdl_device.h"
 
-namespace {
-
-std::filesystem::path executable_dir(const char* argv0) {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        self = std::filesystem::absolute(argv0, ec);
-    return self.parent_path();
-}
-
-}  // namespace
-
 int main(int, char** argv) {
-    const auto font_file = kontur::find_glyph_font_file(executable_dir(argv[0]));
+    const auto font_file = kontur::find_glyph_font_file(kontur::executable_dir(argv[0]));
     // The font is checked before the window opens, so a bad file ends the
     // program before any graphics.
     try {

@@ -14,14 +14,6 @@ int usage(const std::string& message) {
     return 2;
 }
 
-std::filesystem::path executable_dir(const char* argv0) {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        self = std::filesystem::absolute(argv0, ec);
-    return self.parent_path();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,8 +52,8 @@ int main(int argc, char** argv) {
     kontur::ScriptDevice device(std::move(steps), out_dir, std::cout);
     kontur::Screen screen(device);
     try {
-        const auto outcome =
-            kontur::run_program(screen, kontur::find_glyph_font_file(executable_dir(argv[0])));
+        const auto outcome = kontur::run_program(
+            screen, kontur::find_glyph_font_file(kontur::executable_dir(argv[0])));
         switch (outcome.kind) {
             case kontur::RunOutcome::Kind::Exit:
                 std::cout << "exit\n";

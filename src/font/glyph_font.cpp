@@ -73,6 +73,14 @@ std::filesystem::path find_glyph_font_file(const std::filesystem::path& executab
     return candidates[0];
 }
 
+std::filesystem::path executable_dir(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        self = std::filesystem::absolute(argv0, ec);
+    return self.parent_path();
+}
+
 void draw_text(Screen& screen, const GlyphFont& font, float& pen_x, const float& pen_y,
                const float& underline, const float& background_colour, std::string_view text) {
     const double y = pen_y;

@@ -47,6 +47,10 @@ void load_glyph_font(GlyphFont& font, const std::filesystem::path& file);
 // exists, or the current-directory name when none does.
 std::filesystem::path find_glyph_font_file(const std::filesystem::path& executable_dir);
 
+// The folder of the running program (argv0 is the fallback where the system
+// cannot say).
+std::filesystem::path executable_dir(const char* argv0);
+
 // Writes text (code page 437) with its first glyph's top-left corner at
 // (pen_x, pen_y); pen_x advances by 6 per character. underline exactly 1 draws
 // a line in attribute 7 under each cell; background_colour > 0 fills each cell

@@ -80,7 +80,7 @@ std::string key_of_keydown(const SDL_Keysym& sym) {
 
 }  // namespace
 
-SdlDevice::SdlDevice() : shown_pixels_(SCREEN_WIDTH * SCREEN_HEIGHT, 0) {
+SdlDevice::SdlDevice() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -158,16 +158,11 @@ void SdlDevice::render() {
 }
 
 void SdlDevice::present(const Frame& frame) {
-    const bool same_palette = std::memcmp(&shown_palette_, frame.palette, sizeof(Palette)) == 0;
-    if (shown_once_ && same_palette &&
-        std::memcmp(shown_pixels_.data(), frame.pixels, shown_pixels_.size()) == 0)
+    if (!shown_.take_if_changed(frame))
         return;  // nothing changed since the last picture
-    std::memcpy(shown_pixels_.data(), frame.pixels, shown_pixels_.size());
-    shown_palette_ = *frame.palette;
-    shown_once_ = true;
     Uint32 colours[16];
     for (int i = 0; i < 16; ++i) {
-        const PaletteEntry& e = shown_palette_[i];
+        const PaletteEntry& e = shown_.palette()[i];
         colours[i] = 0xFF000000u | (Uint32{channel_to_8bit(e.red)} << 16) |
                      (Uint32{channel_to_8bit(e.green)} << 8) | channel_to_8bit(e.blue);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/frame_tracker.h"
 #include "screen/screen.h"
 
 namespace kontur {
@@ -48,9 +49,7 @@ class SdlDevice : public Device {
     SDL_AudioDeviceID audio_ = 0;
     int audio_rate_ = 0;
     std::deque<std::string> keys_;
-    std::vector<std::uint8_t> shown_pixels_;
-    Palette shown_palette_{};
-    bool shown_once_ = false;
+    FrameTracker shown_;
 };
 
 }  // namespace kontur

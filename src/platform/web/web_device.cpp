@@ -47,27 +47,22 @@ std::string key_of_dom_key(std::string_view dom_key) {
     return key_from_name(dom_key);
 }
 
-WebDevice::WebDevice()
-    : shown_pixels_(SCREEN_WIDTH * SCREEN_HEIGHT, 0), rgba_(SCREEN_WIDTH * SCREEN_HEIGHT * 4, 0) {
+WebDevice::WebDevice() : rgba_(SCREEN_WIDTH * SCREEN_HEIGHT * 4, 0) {
     kontur_page_clear_keys();
 }
 
 void WebDevice::present(const Frame& frame) {
-    const bool same_palette = std::memcmp(&shown_palette_, frame.palette, sizeof(Palette)) == 0;
-    if (shown_once_ && same_palette &&
-        std::memcmp(shown_pixels_.data(), frame.pixels, shown_pixels_.size()) == 0)
+    if (!shown_.take_if_changed(frame))
         return;  // nothing changed since the last picture
-    std::memcpy(shown_pixels_.data(), frame.pixels, shown_pixels_.size());
-    shown_palette_ = *frame.palette;
-    shown_once_ = true;
     std::array<std::array<std::uint8_t, 4>, 16> colours{};
     for (int i = 0; i < 16; ++i) {
-        const PaletteEntry& entry = shown_palette_[i];
+        const PaletteEntry& entry = shown_.palette()[i];
         colours[i] = {channel_to_8bit(entry.red), channel_to_8bit(entry.green),
                       channel_to_8bit(entry.blue), 255};
     }
-    for (std::size_t i = 0; i < shown_pixels_.size(); ++i)
-        std::memcpy(&rgba_[i * 4], colours[shown_pixels_[i] & 0x0F].data(), 4);
+    const auto& pixels = shown_.pixels();
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        std::memcpy(&rgba_[i * 4], colours[pixels[i] & 0x0F].data(), 4);
     kontur_page_present(rgba_.data());
 }
 

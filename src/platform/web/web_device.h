@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "screen/frame_tracker.h"
 #include "screen/screen.h"
 
 namespace kontur {
@@ -36,9 +37,7 @@ class WebDevice : public Device {
     void set_mode(bool) override {}
 
   private:
-    std::vector<std::uint8_t> shown_pixels_;
-    Palette shown_palette_{};
-    bool shown_once_ = false;
+    FrameTracker shown_;
     std::vector<std::uint8_t> rgba_;
 };
 
