@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and runs the installed replay tool
+# from an unrelated folder: it must find its font file and reach the title.
+#   run_installed.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for file in bin/kontur-replay share/kontur/ALPHAW.WRT share/applications/kontur.desktop; do
+    [ -e "$work/prefix/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+mkdir "$work/elsewhere"
+printf 'shot title\n' >"$work/script.txt"
+cd "$work/elsewhere"
+events=$("$work/prefix/bin/kontur-replay" --out "$work/shots" "$work/script.txt")
+[ "$events" = $'shot title\nend' ] || { echo "unexpected events: $events"; exit 1; }
+grep -q "Zum Weiterfahren eine Taste bet" "$work/shots/title.txt" ||
+    { echo "the title screen was not reached"; exit 1; }
+echo "installed program reached the title screen"
