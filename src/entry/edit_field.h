@@ -1,0 +1,27 @@
+// The field editor of the data-entry screen: reads one entry typed at a fixed
+// place of the text grid, checks it against the range of the field's kind,
+// stores it and shows the accepted value where it was typed.
+#pragma once
+
+#include "screen/screen.h"
+
+namespace kontur {
+
+// Kind codes as the data-entry screen passes them.
+enum class FieldKind { Value = 1, Angle = 2, Colour = 3 };
+
+// Row of every refusal message; its columns 1 to 79 are cleared after every entry.
+inline constexpr int MESSAGE_ROW = 28;
+// Column where every field of the data-entry screen is typed.
+inline constexpr int FIELD_COLUMN = 59;
+
+// Edits target at (row, column) until an entry is accepted. kind is a
+// FieldKind code. An empty entry keeps the value unless target is NO_VALUE;
+// only the text "0" is taken as zero. Value entries (-999.999 to 999.999) are
+// kept to the nearest thousandth, angles (0 to 360) and colours (0 to 15) to
+// the nearest whole number, halves to even. A refusal flushes the keyboard and
+// beeps; a range or empty-entry refusal also leaves a message on MESSAGE_ROW.
+void edit_field(Screen& screen, const float& row, const float& column, float& target,
+                const float& kind);
+
+}  // namespace kontur
