@@ -1,0 +1,74 @@
+#include "title/boxes.h"
+
+#include <array>
+#include <string>
+
+namespace kontur {
+
+namespace {
+
+constexpr int BOX_COLOUR = 14;
+constexpr int TITLE_COLUMN = 25;
+constexpr int CREDIT_ROW = 30;
+constexpr int CREDIT_COLUMN = 27;
+constexpr int CREDIT_FILL = 9;
+
+// The box around the credit line and its centre, which lies between letters.
+constexpr double CREDIT_LEFT = 205, CREDIT_TOP = 463, CREDIT_RIGHT = 425, CREDIT_BOTTOM = 479;
+constexpr double CREDIT_CENTRE_X = 315, CREDIT_CENTRE_Y = 471;
+
+struct Point {
+    double x, y;
+};
+
+// One point inside each background area that a letter of CREDIT_TEXT
+// encloses, where the fill from the centre cannot reach.
+constexpr std::array<Point, 11> LETTER_HOLES = {{{211, 468},
+                                                 {227, 472},
+                                                 {235, 472},
+                                                 {250, 473},
+                                                 {275, 470},
+                                                 {283, 472},
+                                                 {300, 472},
+                                                 {363, 469},
+                                                 {372, 468},
+                                                 {403, 468},
+                                                 {411, 468}}};
+
+std::string double_line(char left, char right) {
+    return std::string(" ") + left + std::string(27, '\xCD') + right + " ";
+}
+
+}  // namespace
+
+void draw_title_box(Screen& screen) {
+    const std::array<std::string, 4> rows = {
+        double_line('\xC9', '\xBB'),
+        " \xBA Konturberechnungsprogramm \xBA ",
+        " \xBA         (Kreise)          \xBA ",
+        double_line('\xC8', '\xBC'),
+    };
+    screen.set_text_colour(BOX_COLOUR);
+    for (int i = 0; i < 4; ++i) {
+        screen.locate(2 + i, TITLE_COLUMN);
+        screen.print_text(rows[i], true);
+    }
+}
+
+void draw_credit_box(Screen& screen) {
+    screen.set_text_colour(BOX_COLOUR);
+    screen.locate(CREDIT_ROW, CREDIT_COLUMN);
+    // Character by character and without a line end, so that the last row
+    // does not scroll.
+    for (char c : CREDIT_TEXT)
+        screen.print_text(std::string_view(&c, 1));
+    screen.set_palette(CREDIT_FILL, 0, 32, 32);
+    screen.draw_box(CREDIT_LEFT, CREDIT_TOP, CREDIT_RIGHT, CREDIT_BOTTOM, BOX_COLOUR);
+    screen.flood_fill(CREDIT_CENTRE_X, CREDIT_CENTRE_Y, CREDIT_FILL, BOX_COLOUR);
+    screen.draw_box(CREDIT_LEFT, CREDIT_TOP, CREDIT_RIGHT, CREDIT_BOTTOM, CREDIT_FILL);
+    // The fill stopped at the letters; their enclosed areas are filled one by one.
+    for (const Point& hole : LETTER_HOLES)
+        screen.flood_fill(hole.x, hole.y, CREDIT_FILL, BOX_COLOUR);
+}
+
+}  // namespace kontur
