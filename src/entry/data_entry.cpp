@@ -1,42 +1,140 @@
-// Plain form of the data entry: the thirteen fields in order, each read with
-// read_field; Enter alone keeps the current value.
+// The data-entry screen: heading, section headings and one line per field
+// with its label and current value (or, on the first visit, a hint for the
+// numbers still to be typed), then the thirteen fields edited in order.
 #include "entry/data_entry.h"
 
 #include <array>
+#include <string_view>
 
+#include "entry/edit_field.h"
 #include "screen/numbers.h"
+#include "title/boxes.h"
 
 namespace kontur {
 
+namespace {
+
+constexpr int HEADING_COLOUR = 12;
+constexpr int SECTION_COLOUR = 14;
+constexpr int LABEL_COLOUR = 11;
+constexpr int VALUE_COLOUR = 13;
+constexpr int SECTION_COLUMN = 13;
+constexpr int LABEL_COLUMN = 23;
+
+// "(±∙∙∙.∙∙∙)": the shape of a number still to be typed.
+constexpr std::string_view VALUE_HINT = "(\xF1\xF9\xF9\xF9.\xF9\xF9\xF9)";
+
+struct Section {
+    int row;
+    const char* title;
+};
+
+constexpr std::array<Section, 5> SECTIONS = {
+    {{8, "Kreis 1:"}, {12, "Kreis 2:"}, {16, "Kreis 3:"}, {19, "Sektorwinkel:"}, {22, "Farben:"}}};
+
+struct Field {
+    int row;
+    const char* label;  // padded so that every value ends in column 55
+    float* target;
+    FieldKind kind;
+};
+
+const char* picture_of(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Angle:
+            return "(###)";
+        case FieldKind::Colour:
+            return "(##)";
+        case FieldKind::Value:
+            break;
+    }
+    return "(####.###)";
+}
+
+std::array<Field, 13> fields_of(ContourInput& input, DisplaySettings& display) {
+    constexpr const char* CENTRE_X = "Mittelpunkt in X       ";
+    constexpr const char* CENTRE_Y = "Mittelpunkt in Y       ";
+    constexpr const char* RADIUS = "Radius                 ";
+    constexpr const char* SECTOR_1 = "Sektorwinkel des 1. Kreises ";
+    constexpr const char* SECTOR_2 = "Sektorwinkel des 2. Kreises ";
+    return {{
+        {9, CENTRE_X, &input.x1, FieldKind::Value},
+        {10, CENTRE_Y, &input.y1, FieldKind::Value},
+        {11, RADIUS, &input.r1, FieldKind::Value},
+        {13, CENTRE_X, &input.x2, FieldKind::Value},
+        {14, CENTRE_Y, &input.y2, FieldKind::Value},
+        {15, RADIUS, &input.r2, FieldKind::Value},
+        {17, RADIUS, &input.r3, FieldKind::Value},
+        // The sector angles are edited in degrees in the working pair.
+        {20, SECTOR_1, &display.sector_rad_1, FieldKind::Angle},
+        {21, SECTOR_2, &display.sector_rad_2, FieldKind::Angle},
+        {23, "Kontur                       ", &input.contour_colour, FieldKind::Colour},
+        {24, "Hilfslinien                  ", &input.aux_line_colour, FieldKind::Colour},
+        {25, "Kreismittelpunktschutzkreise ", &input.centre_guard_colour, FieldKind::Colour},
+        {26, "Tangierungspunktschutzkreise ", &input.point_guard_colour, FieldKind::Colour},
+    }};
+}
+
+// The title screen still stands on the first visit: clear all of it but the
+// title box at the top and the credit box at the bottom.
+void clear_title_screen(Screen& screen) {
+    screen.fill_box(0, 106, 639, 462, 0);
+    screen.fill_box(0, 459, 100, 479, 0);
+    screen.fill_box(527, 475, 639, 479, 0);
+}
+
+void forget_numbers(ContourInput& input) {
+    input.x1 = input.y1 = input.r1 = NO_VALUE;
+    input.x2 = input.y2 = input.r2 = NO_VALUE;
+    input.r3 = NO_VALUE;
+}
+
+void draw_headings(Screen& screen) {
+    screen.set_text_colour(HEADING_COLOUR);
+    screen.locate(6, 34);
+    screen.print_text("Dateneingabe");
+    screen.draw_line(262, 96, 360, 96, HEADING_COLOUR);
+    screen.set_text_colour(SECTION_COLOUR);
+    for (const Section& section : SECTIONS) {
+        screen.locate(section.row, SECTION_COLUMN);
+        screen.print_text(section.title);
+    }
+}
+
+void draw_field_line(Screen& screen, const Field& field, bool show_hint) {
+    screen.locate(field.row, LABEL_COLUMN);
+    screen.set_text_colour(LABEL_COLOUR);
+    screen.print_text(field.label);
+    screen.set_text_colour(VALUE_COLOUR);
+    if (show_hint)
+        screen.print_text(VALUE_HINT);
+    else
+        print_number(screen, picture_of(field.kind), *field.target);
+    screen.set_text_colour(LABEL_COLOUR);
+    screen.print_text(" :", true);
+}
+
+}  // namespace
+
 void run_data_entry(Screen& screen, const GlyphFont&, const float& first_run, ContourInput& input,
                     DisplaySettings& display) {
-    if (first_run == 1) {
-        screen.fill_box(0, 0, 639, 479, 0);
-        input.x1 = input.y1 = input.r1 = input.x2 = input.y2 = input.r2 = input.r3 = NO_VALUE;
+    const bool first_visit = first_run == 1;
+    if (first_visit) {
+        clear_title_screen(screen);
+        forget_numbers(input);
+    } else {
+        draw_title_box(screen);
+        draw_credit_box(screen);
     }
-    const std::array<std::pair<const char*, float*>, 13> fields = {{
-        {"x1", &input.x1},
-        {"y1", &input.y1},
-        {"r1", &input.r1},
-        {"x2", &input.x2},
-        {"y2", &input.y2},
-        {"r2", &input.r2},
-        {"r3", &input.r3},
-        {"sector 1", &display.sector_rad_1},
-        {"sector 2", &display.sector_rad_2},
-        {"contour", &input.contour_colour},
-        {"aux lines", &input.aux_line_colour},
-        {"centre guards", &input.centre_guard_colour},
-        {"point guards", &input.point_guard_colour},
-    }};
-    screen.set_text_colour(11);
-    screen.locate(2, 1);
-    for (const auto& [label, value] : fields) {
-        screen.print_text(label);
-        screen.print_text(" ? ");
-        const std::string typed = screen.read_field();
-        if (!typed.empty())
-            *value = static_cast<float>(parse_number(typed));
+    draw_headings(screen);
+    const auto fields = fields_of(input, display);
+    for (const Field& field : fields)
+        draw_field_line(screen, field, first_visit && field.kind == FieldKind::Value);
+    const float column = FIELD_COLUMN;
+    for (const Field& field : fields) {
+        const float row = static_cast<float>(field.row);
+        const float kind = static_cast<float>(field.kind);
+        edit_field(screen, row, column, *field.target, kind);
     }
 }
 
