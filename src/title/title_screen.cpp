@@ -1,22 +1,73 @@
-// Plain form of the title screen: graphics mode, the run's background colour,
-// the title, and the wait for a key.
+// The title screen is built top to bottom, then the keyboard is emptied so
+// that only a key pressed once the screen is complete leaves it.
 #include "title/title_screen.h"
+
+#include <array>
+
+#include "title/boxes.h"
+#include "title/example_figures.h"
 
 namespace kontur {
 
-void show_title_screen(Screen& screen, const GlyphFont&) {
-    screen.set_graphics_mode(true);
-    screen.clear_screen();
-    screen.set_palette(0, 0, 0, 11);
-    screen.set_text_colour(14);
-    screen.locate(3, 27);
-    screen.print_text("Konturberechnungsprogramm", true);
-    screen.set_text_colour(11);
-    screen.locate(28, 21);
-    screen.print_text("Zum Weiterfahren eine Taste bet\x84tigen !", true);
+namespace {
+
+constexpr int DESCRIPTION_COLOUR = 10;
+constexpr int DESCRIPTION_BOX_COLOUR = 11;
+constexpr int PROMPT_COLOUR = 11;
+
+void draw_description(Screen& screen) {
+    screen.set_text_colour(DESCRIPTION_COLOUR);
+    screen.locate(8, 12);
+    screen.print_text("Dieses  Programm berechnet alle  Tangierungsm\x94glichkeiten", true);
+    screen.locate(9, 12);
+    screen.print_text("zweier gegebener Kreise mit einem gegebenen dritten Kreis", true);
+    screen.draw_box(78, 106, 553, 148, DESCRIPTION_BOX_COLOUR);
+}
+
+struct BottomLine {
+    float pen_x, pen_y;
+    const char* text;
+};
+
+// The lengths 13, 14, 17 and 19 place the lines in the bottom corners: the
+// third and fourth end on the last row, the fourth on the last column, and
+// none reaches the credit box.
+constexpr std::array<BottomLine, 4> BOTTOM_LINES = {{
+    {0, 459, "Version 1.0.0"},
+    {0, 467, "Stand: 12/2026"},
+    {0, 475, "Start: eine Taste"},
+    {527, 475, "Enter nimmt Wert an"},
+}};
+
+void draw_bottom_lines(Screen& screen, const GlyphFont& font) {
+    const float underline = 0, background = 0;
+    for (const BottomLine& line : BOTTOM_LINES) {
+        float pen_x = line.pen_x;
+        draw_text(screen, font, pen_x, line.pen_y, underline, background, line.text);
+    }
+}
+
+void wait_for_any_key(Screen& screen) {
     screen.flush_keyboard();
     while (screen.poll_key().empty()) {
     }
+}
+
+}  // namespace
+
+void show_title_screen(Screen& screen, const GlyphFont& font) {
+    screen.set_graphics_mode(true);
+    screen.clear_screen();
+    screen.set_palette(0, 0, 0, 11);  // the dark blue background of the whole run
+    draw_title_box(screen);
+    draw_description(screen);
+    draw_credit_box(screen);
+    draw_example_figures(screen, font);
+    draw_bottom_lines(screen, font);
+    screen.set_text_colour(PROMPT_COLOUR);
+    screen.locate(28, 21);
+    screen.print_text("Zum Weiterfahren eine Taste bet\x84tigen !", true);
+    wait_for_any_key(screen);
 }
 
 }  // namespace kontur
