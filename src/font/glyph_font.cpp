@@ -25,7 +25,7 @@ bool glyph_fits(const std::span<const std::uint8_t> slot, int x, int y) {
     const int bytes_needed = 4 + 4 * ((width + 7) / 8) * height;
     if (bytes_needed > static_cast<int>(slot.size()))
         return false;
-    return x >= 0 && y >= 0 && x + width <= SCREEN_WIDTH && y + height <= SCREEN_HEIGHT;
+    return x >= 0 && y >= 0 && x <= SCREEN_WIDTH - width && y <= SCREEN_HEIGHT - height;
 }
 
 }  // namespace
