@@ -10,15 +10,6 @@ namespace kontur {
 
 namespace {
 
-void clear_whole_screen(Screen& screen) {
-    screen.fill_box(0, 0, 639, 479, 0);
-}
-
-void refuse(Screen& screen) {
-    screen.flush_keyboard();
-    screen.beep();
-}
-
 void restore_view_origins(DisplaySettings& display, const PagingState& paging) {
     for (int k = 0; k < 4; ++k) {
         display.view_window[k].left = paging.saved_view_origin[k].left;
@@ -139,6 +130,15 @@ bool selects(std::string_view keys, const std::string& key) {
 
 }  // namespace
 
+void clear_whole_screen(Screen& screen) {
+    screen.fill_box(0, 0, 639, 479, 0);
+}
+
+void refuse_key(Screen& screen) {
+    screen.flush_keyboard();
+    screen.beep();
+}
+
 void draw_page(Screen& screen, ProgramState& state) {
     PagingState& paging = state.paging;
     paging.page_start_cases = paging.shown_cases;
@@ -167,7 +167,7 @@ void dispatch_command(Screen& screen, ProgramState& state, const std::string& ke
         draw_page(screen, state);
         return;
     }
-    refuse(screen);
+    refuse_key(screen);
 }
 
 }  // namespace kontur

@@ -9,6 +9,11 @@
 
 namespace kontur {
 
+// The clearing fill before every redraw and at the end.
+void clear_whole_screen(Screen& screen);
+// A refused key: the keyboard is emptied, then the low tone.
+void refuse_key(Screen& screen);
+
 // Draws the current page (or the requested enlargement), then flushes the keyboard.
 void draw_page(Screen& screen, ProgramState& state);
 

@@ -19,10 +19,6 @@ void set_input_defaults(ContourInput& input) {
     input.point_guard_colour = 11;
 }
 
-void clear_whole_screen(Screen& screen) {
-    screen.fill_box(0, 0, 639, 479, 0);
-}
-
 void show_no_solution_screen(Screen& screen) {
     const struct {
         int colour, row;
@@ -74,8 +70,7 @@ KeyLoopEnd run_key_loop(Screen& screen, ProgramState& state) {
         if (key == "e" || key == "E")
             return KeyLoopEnd::EndProgram;
         if (state.results.no_solution_mask == 15) {
-            screen.flush_keyboard();
-            screen.beep();
+            refuse_key(screen);
             continue;
         }
         dispatch_command(screen, state, key);

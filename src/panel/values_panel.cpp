@@ -39,22 +39,24 @@ void list_solution(Screen& screen, const GlyphFont& font, const float& pen_x, fl
     draw_point_values(screen, font, pen_x, pen_y, labels[2], solution.touch2_x, solution.touch2_y);
 }
 
+// One given circle: its heading, its centre and its radius.
+void list_given_circle(Screen& screen, const GlyphFont& font, float& pen_y,
+                       std::string_view heading, std::string_view centre, const float& x,
+                       const float& y, std::string_view radius, const float& r) {
+    write_line(screen, font, PANEL_LEFT, pen_y, heading);
+    pen_y += 10;
+    draw_point_values(screen, font, PANEL_POINT_LEFT, pen_y, centre, x, y);
+    pen_y += 8;
+    write_radius(screen, font, pen_y, radius, r);
+    pen_y += 15;
+}
+
 void list_entered_values(Screen& screen, const GlyphFont& font, const ContourInput& input,
                          float& pen_y) {
     write_line(screen, font, PANEL_LEFT, pen_y, "Eingegebene Werte", true);
     pen_y += 14;
-    write_line(screen, font, PANEL_LEFT, pen_y, "Kreis 1:");
-    pen_y += 10;
-    draw_point_values(screen, font, PANEL_POINT_LEFT, pen_y, "M1:", input.x1, input.y1);
-    pen_y += 8;
-    write_radius(screen, font, pen_y, "R1", input.r1);
-    pen_y += 15;
-    write_line(screen, font, PANEL_LEFT, pen_y, "Kreis 2:");
-    pen_y += 10;
-    draw_point_values(screen, font, PANEL_POINT_LEFT, pen_y, "M2:", input.x2, input.y2);
-    pen_y += 8;
-    write_radius(screen, font, pen_y, "R2", input.r2);
-    pen_y += 15;
+    list_given_circle(screen, font, pen_y, "Kreis 1:", "M1:", input.x1, input.y1, "R1", input.r1);
+    list_given_circle(screen, font, pen_y, "Kreis 2:", "M2:", input.x2, input.y2, "R2", input.r2);
     write_line(screen, font, PANEL_LEFT, pen_y, "Kreis 3:");
     pen_y += 10;
     write_radius(screen, font, pen_y, "R3", input.r3);
