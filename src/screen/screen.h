@@ -113,7 +113,6 @@ class Screen {
     const std::uint8_t* pixels() const { return pixels_.data(); }
     std::uint8_t pixel_at(int x, int y) const { return pixels_[y * SCREEN_WIDTH + x]; }
     Frame frame() const { return Frame{pixels_.data(), &palette_, graphics_}; }
-    Device& device() { return device_; }
 
   private:
     void put_pixel(int x, int y, int attribute);

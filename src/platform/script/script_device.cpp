@@ -168,7 +168,6 @@ void ScriptDevice::flush_keyboard() {
 }
 
 void ScriptDevice::beep(double, double) {
-    ++beeps_;
     events_ << "beep\n" << std::flush;
 }
 

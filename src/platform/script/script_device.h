@@ -59,12 +59,10 @@ class ScriptDevice : public Device {
     std::string poll_key() override;
     void flush_keyboard() override;
     void beep(double frequency, double seconds) override;
-    void set_mode(bool graphics) override { graphics_ = graphics; }
+    void set_mode(bool) override {}
 
-    int beep_count() const { return beeps_; }
     // Every shot taken so far, by name (also kept when no folder is given).
     const std::map<std::string, Capture>& captures() const { return captures_; }
-    bool graphics() const { return graphics_; }
 
   private:
     void take_ahead_steps();
@@ -78,8 +76,6 @@ class ScriptDevice : public Device {
     std::ostream& events_;
     Frame frame_{nullptr, nullptr, false};
     std::map<std::string, Capture> captures_;
-    int beeps_ = 0;
-    bool graphics_ = false;
 };
 
 }  // namespace kontur
