@@ -12,7 +12,6 @@ class SilentDevice : public kontur::Device {
     std::string poll_key() override { return ""; }
     void flush_keyboard() override {}
     void beep(double, double) override {}
-    void set_mode(bool) override {}
 };
 
 // The four-case calculation M1 (0, 0) R1 2, M2 (10, 0) R2 2, R3 8.

@@ -27,7 +27,7 @@ struct Entry {
     // Runs the screen; false when the script ran out while a field waited.
     bool run(float first_run) {
         try {
-            run_data_entry(s.screen, testing::built_font(), first_run, input, display);
+            run_data_entry(s.screen, first_run, input, display);
         } catch (const ScriptFinished&) {
             return false;
         }

@@ -143,7 +143,7 @@ RunOutcome run_program(Screen& screen, const std::filesystem::path& font_file) {
         for (;;) {
             state.display.sector_rad_1 = state.input.sector_angle_1;
             state.display.sector_rad_2 = state.input.sector_angle_2;
-            run_data_entry(screen, state.font, state.first_run, state.input, state.display);
+            run_data_entry(screen, state.first_run, state.input, state.display);
             state.input.sector_angle_1 = state.display.sector_rad_1;
             state.input.sector_angle_2 = state.display.sector_rad_2;
             screen.clear_screen();

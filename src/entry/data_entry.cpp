@@ -116,7 +116,7 @@ void draw_field_line(Screen& screen, const Field& field, bool show_hint) {
 
 }  // namespace
 
-void run_data_entry(Screen& screen, const GlyphFont&, const float& first_run, ContourInput& input,
+void run_data_entry(Screen& screen, const float& first_run, ContourInput& input,
                     DisplaySettings& display) {
     const bool first_visit = first_run == 1;
     if (first_visit) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "model/model.h"
+#include "screen/keys.h"
 #include "screen/text_font.h"
 
 namespace kontur {
@@ -98,7 +99,6 @@ void Screen::set_graphics_mode(bool on) {
     palette_ = vga_default_palette();
     std::fill(pixels_.begin(), pixels_.end(), 0);
     row_ = column_ = 1;
-    device_.set_mode(on);
 }
 
 void Screen::clear_screen() {
@@ -176,9 +176,9 @@ std::string Screen::read_field() {
         std::string key = poll_key();
         if (key.empty())
             continue;
-        if (key == "\r")
+        if (key == KEY_ENTER)
             break;
-        if (key == "\b") {
+        if (key == KEY_BACKSPACE) {
             if (typed.empty())
                 continue;
             typed.pop_back();

@@ -61,7 +61,6 @@ class Device {
     virtual std::string poll_key() = 0;
     virtual void flush_keyboard() = 0;
     virtual void beep(double frequency, double seconds) = 0;
-    virtual void set_mode(bool graphics) = 0;
 };
 
 class Screen {

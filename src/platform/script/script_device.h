@@ -59,7 +59,6 @@ class ScriptDevice : public Device {
     std::string poll_key() override;
     void flush_keyboard() override;
     void beep(double frequency, double seconds) override;
-    void set_mode(bool) override {}
 
     // Every shot taken so far, by name (also kept when no folder is given).
     const std::map<std::string, Capture>& captures() const { return captures_; }

@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "screen/keys.h"
 
@@ -35,46 +38,41 @@ auto with_quiet_stderr(F f) {
     return result;
 }
 
+// The keys that arrive as key presses rather than text, by their names in keys.h.
+constexpr std::array<std::pair<SDL_Keycode, std::string_view>, 27> KEYDOWN_NAMES = {{
+    {SDLK_RETURN, "Enter"},
+    {SDLK_KP_ENTER, "Enter"},
+    {SDLK_BACKSPACE, "Backspace"},
+    {SDLK_ESCAPE, "Escape"},
+    {SDLK_TAB, "Tab"},
+    {SDLK_UP, "Up"},
+    {SDLK_DOWN, "Down"},
+    {SDLK_LEFT, "Left"},
+    {SDLK_RIGHT, "Right"},
+    {SDLK_HOME, "Home"},
+    {SDLK_END, "End"},
+    {SDLK_PAGEUP, "PageUp"},
+    {SDLK_PAGEDOWN, "PageDown"},
+    {SDLK_INSERT, "Insert"},
+    {SDLK_DELETE, "Delete"},
+    {SDLK_F1, "F1"},
+    {SDLK_F2, "F2"},
+    {SDLK_F3, "F3"},
+    {SDLK_F4, "F4"},
+    {SDLK_F5, "F5"},
+    {SDLK_F6, "F6"},
+    {SDLK_F7, "F7"},
+    {SDLK_F8, "F8"},
+    {SDLK_F9, "F9"},
+    {SDLK_F10, "F10"},
+    {SDLK_F11, "F11"},
+    {SDLK_F12, "F12"},
+}};
+
 std::string key_of_keydown(const SDL_Keysym& sym) {
-    switch (sym.sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return KEY_ENTER;
-        case SDLK_BACKSPACE:
-            return KEY_BACKSPACE;
-        case SDLK_ESCAPE:
-            return KEY_ESCAPE;
-        case SDLK_TAB:
-            return KEY_TAB;
-        case SDLK_UP:
-            return scan_code_key(0x48);
-        case SDLK_DOWN:
-            return scan_code_key(0x50);
-        case SDLK_LEFT:
-            return scan_code_key(0x4B);
-        case SDLK_RIGHT:
-            return scan_code_key(0x4D);
-        case SDLK_HOME:
-            return scan_code_key(0x47);
-        case SDLK_END:
-            return scan_code_key(0x4F);
-        case SDLK_PAGEUP:
-            return scan_code_key(0x49);
-        case SDLK_PAGEDOWN:
-            return scan_code_key(0x51);
-        case SDLK_INSERT:
-            return scan_code_key(0x52);
-        case SDLK_DELETE:
-            return scan_code_key(0x53);
-        case SDLK_F11:
-            return scan_code_key(0x85);
-        case SDLK_F12:
-            return scan_code_key(0x86);
-        default:
-            break;
-    }
-    if (sym.sym >= SDLK_F1 && sym.sym <= SDLK_F10)
-        return scan_code_key(static_cast<unsigned char>(0x3B + (sym.sym - SDLK_F1)));
+    for (const auto& [code, name] : KEYDOWN_NAMES)
+        if (sym.sym == code)
+            return key_from_name(name);
     return "";  // characters arrive as text input; modifiers alone are no keys
 }
 

@@ -32,7 +32,6 @@ class SdlDevice : public Device {
     std::string poll_key() override;
     void flush_keyboard() override;
     void beep(double frequency, double seconds) override;
-    void set_mode(bool) override {}
 
     // A message box for failures before the first picture; falls back to nothing.
     static void show_error(const std::string& title, const std::string& message);

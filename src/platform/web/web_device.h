@@ -34,7 +34,6 @@ class WebDevice : public Device {
     void flush_keyboard() override;
     // Plays at once; tones follow each other like queued sound.
     void beep(double frequency, double seconds) override;
-    void set_mode(bool) override {}
 
   private:
     FrameTracker shown_;
