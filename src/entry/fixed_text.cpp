@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "model/model.h"
 
@@ -51,8 +52,12 @@ std::string number_to_text(float value) {
     }
     thousandths = std::fabs(thousandths);
     bool shows_minus = value < 0 && (whole_part != 0 || thousandths != 0);
-    std::string text = (shows_minus ? "-" : " ") + whole_digits(std::fabs(whole_part));
-    text = pad_left(text, WHOLE_WIDTH) + ".";
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) about a literal
+    // prepended to a temporary string.
+    std::string text(1, shows_minus ? '-' : ' ');
+    text += whole_digits(std::fabs(whole_part));
+    text = pad_left(std::move(text), WHOLE_WIDTH);
+    text += '.';
     int t = static_cast<int>(thousandths);
     text += static_cast<char>('0' + t / 100);
     text += static_cast<char>('0' + t / 10 % 10);

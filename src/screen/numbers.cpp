@@ -49,7 +49,7 @@ Decimal exact_decimal(float x) {
 #endif
     std::size_t point = text.find('.');
     Decimal d;
-    d.digits = "0";
+    d.digits.assign(1, '0');
     d.digits.append(text.substr(0, point));
     if (point != std::string_view::npos)
         d.digits.append(text.substr(point + 1));
@@ -115,8 +115,13 @@ Significand significand_of(float x) {
 
 std::string plain_form(const Significand& s) {
     int digit_count = static_cast<int>(s.digits.size());
-    if (s.exponent < 0)
-        return "." + std::string(-s.exponent - 1, '0') + s.digits;
+    // The strings here are built by appending: GCC 12 warns falsely
+    // (-Wrestrict) about text prepended to a temporary string.
+    if (s.exponent < 0) {
+        std::string text(1, '.');
+        text.append(static_cast<std::size_t>(-s.exponent - 1), '0');
+        return text + s.digits;
+    }
     int integer_digits = s.exponent + 1;
     if (digit_count <= integer_digits)
         return s.digits + std::string(integer_digits - digit_count, '0');
@@ -125,9 +130,12 @@ std::string plain_form(const Significand& s) {
 
 std::string exponent_form(const Significand& s) {
     std::string text = s.digits.substr(0, 1);
-    if (s.digits.size() > 1)
-        text += "." + s.digits.substr(1);
-    return text + "E" + two_digit_exponent(s.exponent);
+    if (s.digits.size() > 1) {
+        text += '.';
+        text.append(s.digits, 1);
+    }
+    text += 'E';
+    return text + two_digit_exponent(s.exponent);
 }
 
 bool fits_plain(const Significand& s) {
@@ -245,11 +253,12 @@ long decimal_magnitude(std::string_view number) {
 std::string number_text(float x) {
     if (!std::isfinite(x))
         return non_finite_text(x);
-    std::string sign = x < 0 ? "-" : " ";
     if (x == 0)
         return " 0";
     Significand s = significand_of(x);
-    return sign + (fits_plain(s) ? plain_form(s) : exponent_form(s));
+    std::string text(1, x < 0 ? '-' : ' ');
+    text += fits_plain(s) ? plain_form(s) : exponent_form(s);
+    return text;
 }
 
 double parse_number(std::string_view t) {
