@@ -13,16 +13,6 @@ namespace {
 constexpr int ENTRY_COLOUR = 12;
 constexpr float VALUE_LIMIT = 999.999f;  // the float nearest 999.999: 999.9990234375
 
-struct Message {
-    int column;
-    const char* text;
-};
-
-constexpr Message EMPTY_ENTRY{23, "Es muss ein Wert eingegeben werden !"};
-constexpr Message VALUE_RANGE{18, "Wert muss zwischen 999.999 und -999.999 sein !"};
-constexpr Message ANGLE_RANGE{21, "Winkel muss zwischen 0\xF8 und 360\xF8 sein !"};
-constexpr Message COLOUR_RANGE{22, "Farbwert muss zwischen 0 und 15 sein !"};
-
 // Blanks the row from column to 80.
 void clear_field(Screen& screen, int row, int column) {
     screen.locate(row, column);
@@ -31,7 +21,7 @@ void clear_field(Screen& screen, int row, int column) {
     screen.print_text(" ");
 }
 
-void show_message(Screen& screen, const Message& message) {
+void show_message(Screen& screen, const FieldMessage& message) {
     screen.locate(MESSAGE_ROW, message.column);
     screen.print_text(message.text);
 }
@@ -40,47 +30,27 @@ float whole_number(float v) {
     return static_cast<float>(round_half_even(v));
 }
 
-// The outcome of checking one typed text.
-struct Check {
-    bool accepted = false;
-    float value = 0;
-    const Message* message = nullptr;  // with a refusal: the message to show, if any
-};
-
-Check refused(const Message* message = nullptr) {
+FieldCheck refused(const FieldMessage* message = nullptr) {
     return {false, 0, message};
 }
 
-Check check_in_range(FieldKind kind, float v) {
+FieldCheck check_in_range(FieldKind kind, float v) {
     switch (kind) {
         case FieldKind::Angle:
             if (v > 360 || v < 0)
-                return refused(&ANGLE_RANGE);
+                return refused(&ANGLE_RANGE_MESSAGE);
             return {true, whole_number(v)};
         case FieldKind::Colour:
             if (v > 15 || v < 0)
-                return refused(&COLOUR_RANGE);
+                return refused(&COLOUR_RANGE_MESSAGE);
             return {true, whole_number(v)};
         case FieldKind::Value:
             break;
     }
     if (v > VALUE_LIMIT || v < -VALUE_LIMIT)
-        return refused(&VALUE_RANGE);
+        return refused(&VALUE_RANGE_MESSAGE);
     // Reading the fixed-point text back keeps the value to the nearest thousandth.
     return {true, static_cast<float>(parse_number(number_to_text(v)))};
-}
-
-Check check_entry(const std::string& typed, float current, FieldKind kind) {
-    if (typed.empty()) {
-        if (current == NO_VALUE)
-            return refused(&EMPTY_ENTRY);
-        return {true, current};
-    }
-    const float v = static_cast<float>(parse_number(typed));
-    // A text that reads as zero counts only when it is exactly "0".
-    if (v == 0 && typed != "0")
-        return refused();
-    return check_in_range(kind, v);
 }
 
 FieldKind kind_of(float code) {
@@ -94,6 +64,19 @@ FieldKind kind_of(float code) {
 
 }  // namespace
 
+FieldCheck check_entry(std::string_view typed, float current, FieldKind kind) {
+    if (typed.empty()) {
+        if (current == NO_VALUE)
+            return refused(&EMPTY_ENTRY_MESSAGE);
+        return {true, current};
+    }
+    const float v = static_cast<float>(parse_number(typed));
+    // A text that reads as zero counts only when it is exactly "0".
+    if (v == 0 && typed != "0")
+        return refused();
+    return check_in_range(kind, v);
+}
+
 void edit_field(Screen& screen, const float& row, const float& column, float& target,
                 const float& kind) {
     const int r = round_to_int(row);
@@ -105,7 +88,7 @@ void edit_field(Screen& screen, const float& row, const float& column, float& ta
         const std::string typed = screen.read_field();
         screen.locate(MESSAGE_ROW, 1);
         screen.print_spaces(TEXT_COLUMNS - 1);
-        const Check check = check_entry(typed, target, kind_of(kind));
+        const FieldCheck check = check_entry(typed, target, kind_of(kind));
         if (check.accepted) {
             target = check.value;
             break;
