@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace kontur {
 namespace {
@@ -186,6 +188,77 @@ TEST(ComputeCase, NegativeDistanceTouchesFromInside) {
         EXPECT_NEAR(distance(s.touch1_x, s.touch1_y, s.centre_x, s.centre_y), 3, 1e-5);
         EXPECT_NEAR(distance(s.touch2_x, s.touch2_y, 4, 0), 1, 1e-5);
         EXPECT_NEAR(distance(s.touch2_x, s.touch2_y, s.centre_x, s.centre_y), 3, 1e-5);
+    }
+}
+
+// Thin triangles: r3 a thousandth above r1 (or r2) makes the distance to that
+// centre tiny, and the touching point must still be taken along the exact
+// offset rather than along the rounded centre. The values as the panel shows
+// them, within a thousandth of exact arithmetic.
+TEST(ComputeCase, TouchingPointsOfThinTriangles) {
+    struct Row {
+        const char* name;
+        ContourInput input;
+        TangencyCase which;
+        int solution;
+        float touch1_x, touch1_y, touch2_x, touch2_y;
+    };
+    using enum TangencyCase;
+    const Row rows[] = {
+        {"r3 - r1 = 0.001 far from the origin",
+         circles(999, 999, 999, 996, 995, 994.001f, 999.001f), SameSide, 0, 199.859f, 1598.478f,
+         399.440f, 199.919f},
+        {"the same, second solution", circles(999, 999, 999, 996, 995, 994.001f, 999.001f),
+         SameSide, 1, 1798.259f, 399.678f, 399.759f, 199.680f},
+        {"r3 - r1 = 0.001 near the origin", circles(100, 100, 100, 105, 100, 95.001f, 100.001f),
+         SameSide, 0, 99.990f, 0, 200.001f, 99.981f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CaseResults results;
+        ASSERT_TRUE(compute_case(row.which, row.input, results));
+        const CaseSolution& s = results.case_solutions[case_index_of(row.which)][row.solution];
+        EXPECT_NEAR(s.touch1_x, row.touch1_x, 1e-3);
+        EXPECT_NEAR(s.touch1_y, row.touch1_y, 1e-3);
+        EXPECT_NEAR(s.touch2_x, row.touch2_x, 1e-3);
+        EXPECT_NEAR(s.touch2_y, row.touch2_y, 1e-3);
+    }
+}
+
+// Whatever the inputs, a touching point lies on its circle up to the rounding
+// of single precision: |T - M| = |r|. Inputs are whole thousandths as the
+// field editor stores them, with r3 often just above r1 or r2.
+TEST(ComputeCase, EveryTouchingPointLiesOnItsCircle) {
+    std::mt19937 random(20261223);
+    const auto entry = [&random](int low, int high) {
+        return static_cast<float>(std::uniform_int_distribution<int>(low, high)(random) / 1000.0);
+    };
+    const auto just_above = [&random](float r) {
+        const int step = std::uniform_int_distribution<int>(1, 3)(random);
+        return static_cast<float>((std::round(r * 1000.0) + step) / 1000.0);
+    };
+    const auto check = [](float tx, float ty, float mx, float my, float r) {
+        const double tolerance =
+            4 * 1.1920929e-7 *
+            std::max({std::fabs(double{mx}), std::fabs(double{my}), std::fabs(double{r})});
+        EXPECT_NEAR(std::hypot(double{tx} - mx, double{ty} - my), std::fabs(r), tolerance)
+            << "M (" << mx << ", " << my << ") r " << r;
+    };
+    for (int i = 0; i < 30000; ++i) {
+        ContourInput input =
+            circles(entry(-999999, 999999), entry(-999999, 999999), entry(1, 999999),
+                    entry(-999999, 999999), entry(-999999, 999999), entry(1, 999999), 0);
+        input.r3 = i % 3 == 0 ? entry(1, 999999) : just_above(i % 3 == 1 ? input.r1 : input.r2);
+        CaseResults results;
+        for (TangencyCase which : ALL_CASES) {
+            if (!compute_case(which, input, results))
+                continue;
+            SCOPED_TRACE(testing::Message() << "input " << i << " case " << case_index_of(which));
+            for (const CaseSolution& s : results.case_solutions[case_index_of(which)]) {
+                check(s.touch1_x, s.touch1_y, input.x1, input.y1, input.r1);
+                check(s.touch2_x, s.touch2_y, input.x2, input.y2, input.r2);
+            }
+        }
     }
 }
 

@@ -66,11 +66,19 @@ void place_solution(float& angle, const float& dist_1, const float& dist_2, Case
     polar_offset(angle, dist_1, offset_x, offset_y);
     solution.centre_x = static_cast<float>(static_cast<double>(input.x1) + offset_x);
     solution.centre_y = static_cast<float>(static_cast<double>(input.y1) + offset_y);
-    const float vec_1_x = line_component(sides.outside_1, solution.centre_x, input.x1);
-    const float vec_1_y = line_component(sides.outside_1, solution.centre_y, input.y1);
+    // The offset is centre - M1 before the centre is rounded: taking it again
+    // from the stored centre would lose its digits when dist_1 is small.
+    const float vec_1_x = sides.outside_1 ? offset_x : -offset_x;
+    const float vec_1_y = sides.outside_1 ? offset_y : -offset_y;
     const float vec_2_x = line_component(sides.outside_2, solution.centre_x, input.x2);
     const float vec_2_y = line_component(sides.outside_2, solution.centre_y, input.y2);
-    tangency_points(vec_1_x, vec_1_y, vec_2_x, vec_2_y, dist_1, dist_2, solution.touch1_x,
+    // The rounded angle and centre do not keep |centre - M2| = |dist_2| when the
+    // triangle is thin, so the vector is scaled by its own length, with the sign
+    // of dist_2: the touching point then lies on circle 2 for every input.
+    const double vec_2_length = std::hypot(static_cast<double>(vec_2_x), vec_2_y);
+    const float len_2 =
+        vec_2_length > 0 ? static_cast<float>(std::copysign(vec_2_length, dist_2)) : dist_2;
+    tangency_points(vec_1_x, vec_1_y, vec_2_x, vec_2_y, dist_1, len_2, solution.touch1_x,
                     solution.touch1_y, solution.touch2_x, solution.touch2_y, input);
 }
 
