@@ -131,7 +131,7 @@ bool selects(std::string_view keys, const std::string& key) {
 }  // namespace
 
 void clear_whole_screen(Screen& screen) {
-    screen.fill_box(0, 0, 639, 479, 0);
+    screen.fill_box(0, 0, 639, 479, BLACK);
 }
 
 void refuse_key(Screen& screen) {

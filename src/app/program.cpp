@@ -13,19 +13,19 @@ namespace {
 
 void set_input_defaults(ContourInput& input) {
     input.sector_angle_1 = input.sector_angle_2 = 60;
-    input.contour_colour = 15;
-    input.aux_line_colour = 12;
-    input.centre_guard_colour = 14;
-    input.point_guard_colour = 11;
+    input.contour_colour = WHITE;
+    input.aux_line_colour = LIGHT_RED;
+    input.centre_guard_colour = YELLOW;
+    input.point_guard_colour = LIGHT_CYAN;
 }
 
 void show_no_solution_screen(Screen& screen) {
     const struct {
         int colour, row;
         const char* text;
-    } lines[] = {{12, 12, "Es gibt keine L\x94sung !"},
-                 {14, 14, "'E' -> Programmende"},
-                 {14, 15, "'N' -> Neue Berechnung"}};
+    } lines[] = {{LIGHT_RED, 12, "Es gibt keine L\x94sung !"},
+                 {YELLOW, 14, "'E' -> Programmende"},
+                 {YELLOW, 15, "'N' -> Neue Berechnung"}};
     for (const auto& line : lines) {
         screen.set_text_colour(line.colour);
         screen.locate(line.row, 28);
@@ -88,8 +88,8 @@ void run_exit_sequence(Screen& screen) {
 void reset_display_settings(DisplaySettings& display) {
     display.centre_guard_radius = 4;
     display.point_guard_radius = 4;
-    display.frame_edge_colour = 12;
-    display.frame_middle_colour = 14;
+    display.frame_edge_colour = LIGHT_RED;
+    display.frame_middle_colour = YELLOW;
     ViewWindow& first = display.view_window[0];
     first = {0, 8, 232, 232};
     const float right_left = first.left + first.width - 1;

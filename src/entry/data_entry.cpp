@@ -14,10 +14,6 @@ namespace kontur {
 
 namespace {
 
-constexpr int HEADING_COLOUR = 12;
-constexpr int SECTION_COLOUR = 14;
-constexpr int LABEL_COLOUR = 11;
-constexpr int VALUE_COLOUR = 13;
 constexpr int SECTION_COLUMN = 13;
 constexpr int LABEL_COLUMN = 23;
 
@@ -78,9 +74,9 @@ std::array<Field, 13> fields_of(ContourInput& input, DisplaySettings& display) {
 // The title screen still stands on the first visit: clear all of it but the
 // title box at the top and the credit box at the bottom.
 void clear_title_screen(Screen& screen) {
-    screen.fill_box(0, 106, 639, 462, 0);
-    screen.fill_box(0, 459, 100, 479, 0);
-    screen.fill_box(527, 475, 639, 479, 0);
+    screen.fill_box(0, 106, 639, 462, BLACK);
+    screen.fill_box(0, 459, 100, 479, BLACK);
+    screen.fill_box(527, 475, 639, 479, BLACK);
 }
 
 void forget_numbers(ContourInput& input) {
@@ -90,11 +86,11 @@ void forget_numbers(ContourInput& input) {
 }
 
 void draw_headings(Screen& screen) {
-    screen.set_text_colour(HEADING_COLOUR);
+    screen.set_text_colour(LIGHT_RED);
     screen.locate(6, 34);
     screen.print_text("Dateneingabe");
-    screen.draw_line(262, 96, 360, 96, HEADING_COLOUR);
-    screen.set_text_colour(SECTION_COLOUR);
+    screen.draw_line(262, 96, 360, 96, LIGHT_RED);
+    screen.set_text_colour(YELLOW);
     for (const Section& section : SECTIONS) {
         screen.locate(section.row, SECTION_COLUMN);
         screen.print_text(section.title);
@@ -103,14 +99,14 @@ void draw_headings(Screen& screen) {
 
 void draw_field_line(Screen& screen, const Field& field, bool show_hint) {
     screen.locate(field.row, LABEL_COLUMN);
-    screen.set_text_colour(LABEL_COLOUR);
+    screen.set_text_colour(LIGHT_CYAN);
     screen.print_text(field.label);
-    screen.set_text_colour(VALUE_COLOUR);
+    screen.set_text_colour(LIGHT_MAGENTA);
     if (show_hint)
         screen.print_text(VALUE_HINT);
     else
         print_number(screen, picture_of(field.kind), *field.target);
-    screen.set_text_colour(LABEL_COLOUR);
+    screen.set_text_colour(LIGHT_CYAN);
     screen.print_text(" :", true);
 }
 

@@ -10,7 +10,6 @@ namespace kontur {
 
 namespace {
 
-constexpr int ENTRY_COLOUR = 12;
 constexpr float VALUE_LIMIT = 999.999f;  // the float nearest 999.999: 999.9990234375
 
 // Blanks the row from column to 80.
@@ -82,7 +81,7 @@ void edit_field(Screen& screen, const float& row, const float& column, float& ta
     const int r = round_to_int(row);
     const int c = round_to_int(column);
     for (;;) {
-        screen.set_text_colour(ENTRY_COLOUR);
+        screen.set_text_colour(LIGHT_RED);
         clear_field(screen, r, c);
         screen.locate(r, c);
         const std::string typed = screen.read_field();
@@ -98,7 +97,7 @@ void edit_field(Screen& screen, const float& row, const float& column, float& ta
         screen.flush_keyboard();  // keys typed ahead are lost
         screen.beep();
     }
-    screen.set_text_colour(ENTRY_COLOUR);
+    screen.set_text_colour(LIGHT_RED);
     clear_field(screen, r, c);
     // The sign position of a value that is 0 or more falls on the column before.
     screen.locate(r, target >= 0 ? c - 1 : c);

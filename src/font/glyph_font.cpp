@@ -97,7 +97,7 @@ void draw_text(Screen& screen, const GlyphFont& font, float& pen_x, const float&
         }
         pen_x = static_cast<float>(x + GLYPH_ADVANCE);
         if (underline == 1)
-            screen.draw_line(x - 1, y + 6, x + 7, y + 6, 7);
+            screen.draw_line(x - 1, y + 6, x + 7, y + 6, LIGHT_GREY);
     }
 }
 

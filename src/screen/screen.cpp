@@ -75,12 +75,12 @@ bool angle_in_arc(double a, double start, double end) {
 }  // namespace
 
 Palette vga_default_palette() {
-    static constexpr std::uint8_t RGB[16][3] = {
+    static constexpr std::uint8_t RGB[ATTRIBUTE_COUNT][3] = {
         {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
         {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
         {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
     Palette palette;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < ATTRIBUTE_COUNT; ++i)
         palette[i] = {RGB[i][0], RGB[i][1], RGB[i][2]};
     return palette;
 }
@@ -107,7 +107,7 @@ void Screen::clear_screen() {
 }
 
 void Screen::set_palette(int attribute, int red, int green, int blue) {
-    if (attribute < 0 || attribute > 15)
+    if (attribute < 0 || attribute >= ATTRIBUTE_COUNT)
         throw ScreenFault("palette attribute out of range");
     auto channel = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 63)); };
     palette_[attribute] = {channel(red), channel(green), channel(blue)};

@@ -30,11 +30,33 @@ class ScreenFault : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The 16 attributes, named as the VGA default palette shows them. A palette
+// entry may be repainted during the run (0 and 9 are); the name stays the entry's.
+enum Attribute : int {
+    BLACK = 0,
+    BLUE = 1,
+    GREEN = 2,
+    CYAN = 3,
+    RED = 4,
+    MAGENTA = 5,
+    BROWN = 6,
+    LIGHT_GREY = 7,
+    DARK_GREY = 8,
+    LIGHT_BLUE = 9,
+    LIGHT_GREEN = 10,
+    LIGHT_CYAN = 11,
+    LIGHT_RED = 12,
+    LIGHT_MAGENTA = 13,
+    YELLOW = 14,
+    WHITE = 15,
+};
+inline constexpr int ATTRIBUTE_COUNT = 16;
+
 // Palette entry: red, green, blue of 6 bits each.
 struct PaletteEntry {
     std::uint8_t red = 0, green = 0, blue = 0;
 };
-using Palette = std::array<PaletteEntry, 16>;
+using Palette = std::array<PaletteEntry, ATTRIBUTE_COUNT>;
 
 // The standard VGA default colours.
 Palette vga_default_palette();
@@ -128,7 +150,7 @@ class Screen {
     std::vector<std::uint8_t> pixels_;
     Palette palette_;
     bool graphics_ = false;
-    int text_colour_ = 7;
+    int text_colour_ = LIGHT_GREY;
     int row_ = 1;
     int column_ = 1;  // 81 means "past the last column": the next character wraps
 };

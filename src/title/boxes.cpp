@@ -7,11 +7,9 @@ namespace kontur {
 
 namespace {
 
-constexpr int BOX_COLOUR = 14;
 constexpr int TITLE_COLUMN = 25;
 constexpr int CREDIT_ROW = 30;
 constexpr int CREDIT_COLUMN = 27;
-constexpr int CREDIT_FILL = 9;
 
 // The box around the credit line and its centre, which lies between letters.
 constexpr double CREDIT_LEFT = 205, CREDIT_TOP = 463, CREDIT_RIGHT = 425, CREDIT_BOTTOM = 479;
@@ -48,7 +46,7 @@ void draw_title_box(Screen& screen) {
         " \xBA         (Kreise)          \xBA ",
         double_line('\xC8', '\xBC'),
     };
-    screen.set_text_colour(BOX_COLOUR);
+    screen.set_text_colour(YELLOW);
     for (int i = 0; i < 4; ++i) {
         screen.locate(2 + i, TITLE_COLUMN);
         screen.print_text(rows[i], true);
@@ -56,19 +54,19 @@ void draw_title_box(Screen& screen) {
 }
 
 void draw_credit_box(Screen& screen) {
-    screen.set_text_colour(BOX_COLOUR);
+    screen.set_text_colour(YELLOW);
     screen.locate(CREDIT_ROW, CREDIT_COLUMN);
     // Character by character and without a line end, so that the last row
     // does not scroll.
     for (char c : CREDIT_TEXT)
         screen.print_text(std::string_view(&c, 1));
-    screen.set_palette(CREDIT_FILL, 0, 32, 32);
-    screen.draw_box(CREDIT_LEFT, CREDIT_TOP, CREDIT_RIGHT, CREDIT_BOTTOM, BOX_COLOUR);
-    screen.flood_fill(CREDIT_CENTRE_X, CREDIT_CENTRE_Y, CREDIT_FILL, BOX_COLOUR);
-    screen.draw_box(CREDIT_LEFT, CREDIT_TOP, CREDIT_RIGHT, CREDIT_BOTTOM, CREDIT_FILL);
+    screen.set_palette(LIGHT_BLUE, 0, 32, 32);
+    screen.draw_box(CREDIT_LEFT, CREDIT_TOP, CREDIT_RIGHT, CREDIT_BOTTOM, YELLOW);
+    screen.flood_fill(CREDIT_CENTRE_X, CREDIT_CENTRE_Y, LIGHT_BLUE, YELLOW);
+    screen.draw_box(CREDIT_LEFT, CREDIT_TOP, CREDIT_RIGHT, CREDIT_BOTTOM, LIGHT_BLUE);
     // The fill stopped at the letters; their enclosed areas are filled one by one.
     for (const Point& hole : LETTER_HOLES)
-        screen.flood_fill(hole.x, hole.y, CREDIT_FILL, BOX_COLOUR);
+        screen.flood_fill(hole.x, hole.y, LIGHT_BLUE, YELLOW);
 }
 
 }  // namespace kontur

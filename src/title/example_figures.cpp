@@ -8,14 +8,8 @@ namespace kontur {
 
 namespace {
 
-constexpr int CONTOUR = 15;
-constexpr int AUX_LINE = 12;
-constexpr int CENTRE_GUARD = 14;
-constexpr int POINT_GUARD = 11;
 constexpr float GUARD_RADIUS = 2;
 constexpr float PANEL_SIZE = 75;
-constexpr int FRAME_EDGE = 12;
-constexpr int FRAME_MIDDLE = 14;
 
 struct Point {
     float x, y;
@@ -120,15 +114,15 @@ constexpr std::array<FigurePlacement, CASE_COUNT> PLACEMENTS = {{
 }};
 
 void draw_panel(Screen& screen, const ExamplePanel& p) {
-    screen.draw_line(p.centre.x, p.centre.y, p.line_end_a.x, p.line_end_a.y, AUX_LINE);
-    screen.draw_line(p.centre.x, p.centre.y, p.line_end_b.x, p.line_end_b.y, AUX_LINE);
-    screen.draw_circle(p.centre_1.x, p.centre_1.y, p.radius_1, CONTOUR);
-    screen.draw_arc(p.centre.x, p.centre.y, p.radius, CONTOUR, p.arc_start, p.arc_end);
-    screen.draw_circle(p.centre_2.x, p.centre_2.y, p.radius_2, CONTOUR);
+    screen.draw_line(p.centre.x, p.centre.y, p.line_end_a.x, p.line_end_a.y, LIGHT_RED);
+    screen.draw_line(p.centre.x, p.centre.y, p.line_end_b.x, p.line_end_b.y, LIGHT_RED);
+    screen.draw_circle(p.centre_1.x, p.centre_1.y, p.radius_1, WHITE);
+    screen.draw_arc(p.centre.x, p.centre.y, p.radius, WHITE, p.arc_start, p.arc_end);
+    screen.draw_circle(p.centre_2.x, p.centre_2.y, p.radius_2, WHITE);
     for (const Point& c : {p.centre_1, p.centre_2, p.centre})
-        screen.draw_circle(c.x, c.y, GUARD_RADIUS, CENTRE_GUARD);
+        screen.draw_circle(c.x, c.y, GUARD_RADIUS, YELLOW);
     for (const Point& t : {p.touch_1, p.touch_2})
-        screen.draw_circle(t.x, t.y, GUARD_RADIUS, POINT_GUARD);
+        screen.draw_circle(t.x, t.y, GUARD_RADIUS, LIGHT_CYAN);
 }
 
 }  // namespace
@@ -136,14 +130,14 @@ void draw_panel(Screen& screen, const ExamplePanel& p) {
 void draw_example_frame(Screen& screen, const float& left, const float& top,
                         const float& panel_width, const float& panel_height) {
     const double x = left, y = top, w = panel_width, h = panel_height;
-    screen.draw_box(x, y, x + 4 * w + 14, y + h + 5, FRAME_EDGE);
-    screen.draw_box(x + 1, y + 1, x + 4 * w + 13, y + h + 4, FRAME_MIDDLE);
+    screen.draw_box(x, y, x + 4 * w + 14, y + h + 5, LIGHT_RED);
+    screen.draw_box(x + 1, y + 1, x + 4 * w + 13, y + h + 4, YELLOW);
     for (int k = 1; k <= 3; ++k) {
         const double divider = x + k * (w + 3) + 1;
-        screen.draw_line(divider, y + 2, divider, y + h + 3, FRAME_MIDDLE);
+        screen.draw_line(divider, y + 2, divider, y + h + 3, YELLOW);
     }
     for (int k = 0; k < 4; ++k)
-        screen.draw_box(x + 2 + k * (w + 3), y + 2, x + w + 3 + k * (w + 3), y + h + 3, FRAME_EDGE);
+        screen.draw_box(x + 2 + k * (w + 3), y + 2, x + w + 3 + k * (w + 3), y + h + 3, LIGHT_RED);
 }
 
 void draw_example_figure(Screen& screen, TangencyCase tangency_case) {

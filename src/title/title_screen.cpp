@@ -11,17 +11,13 @@ namespace kontur {
 
 namespace {
 
-constexpr int DESCRIPTION_COLOUR = 10;
-constexpr int DESCRIPTION_BOX_COLOUR = 11;
-constexpr int PROMPT_COLOUR = 11;
-
 void draw_description(Screen& screen) {
-    screen.set_text_colour(DESCRIPTION_COLOUR);
+    screen.set_text_colour(LIGHT_GREEN);
     screen.locate(8, 12);
     screen.print_text("Dieses  Programm berechnet alle  Tangierungsm\x94glichkeiten", true);
     screen.locate(9, 12);
     screen.print_text("zweier gegebener Kreise mit einem gegebenen dritten Kreis", true);
-    screen.draw_box(78, 106, 553, 148, DESCRIPTION_BOX_COLOUR);
+    screen.draw_box(78, 106, 553, 148, LIGHT_CYAN);
 }
 
 struct BottomLine {
@@ -58,13 +54,13 @@ void wait_for_any_key(Screen& screen) {
 void show_title_screen(Screen& screen, const GlyphFont& font) {
     screen.set_graphics_mode(true);
     screen.clear_screen();
-    screen.set_palette(0, 0, 0, 11);  // the dark blue background of the whole run
+    screen.set_palette(BLACK, 0, 0, 11);  // the dark blue background of the whole run
     draw_title_box(screen);
     draw_description(screen);
     draw_credit_box(screen);
     draw_example_figures(screen, font);
     draw_bottom_lines(screen, font);
-    screen.set_text_colour(PROMPT_COLOUR);
+    screen.set_text_colour(LIGHT_CYAN);
     screen.locate(28, 21);
     screen.print_text("Zum Weiterfahren eine Taste bet\x84tigen !", true);
     wait_for_any_key(screen);
