@@ -11,13 +11,15 @@
 #include "app/program.h"
 #include "drawing/case_views.h"
 #include "support/session.h"
+#include "support/sweep_inputs.h"
 
 namespace kontur {
 namespace {
 
-struct Circles {
-    float x1, y1, r1, x2, y2, r2;
-};
+using testing::Circles;
+using testing::EDGE_CIRCLES;
+using testing::EDGE_R3;
+using testing::random_thousandths;
 
 ContourInput input_of(const Circles& c, float r3, float s1, float s2,
                       std::array<float, 4> colours = {15, 12, 14, 11}) {
@@ -111,20 +113,6 @@ bool exercise(const ContourInput& input, bool check_windows) {
     return true;
 }
 
-const Circles EDGE_CIRCLES[] = {
-    {0, 0, 2, 10, 0, 2},                               // apart, equal
-    {0, 0, 1, 0, 0, 1},                                // coincident
-    {0, 0, 2, 4, 0, 2},                                // touching
-    {0, 0, 10, 2, 1, 3},                               // nested
-    {-999.999f, -999.999f, 1, 999.999f, 999.999f, 1},  // far apart
-    {0, 0, 0, 5, 5, 0},                                // zero radii
-    {0, 0, -3, 10, 0, 2},                              // a negative radius
-    {0, 0, 0.001f, 0.002f, 0, 0.001f},                 // tiny
-    {0, 0, 999.999f, 1, 0, 999.999f},                  // huge, nearly coincident
-    {3, -4, 2, 3, 4, 2},                               // straight above each other
-    {0, 0, 5, 0.001f, 0, 5},                           // nearly coincident
-};
-const float EDGE_R3[] = {0, -2, 0.001f, 1, 2, 3, 8, 999.999f};
 const float EDGE_SECTORS[] = {0, 1, 179, 180, 181, 359, 360};
 
 TEST(Robustness, EdgeValueGrid) {
@@ -150,12 +138,6 @@ TEST(Robustness, EachColourSwitchedOff) {
 // they run in parallel.
 class RandomInputs : public ::testing::TestWithParam<int> {};
 
-float thousandths(std::mt19937& random, float limit) {
-    std::uniform_int_distribution<int> d(static_cast<int>(-limit * 1000),
-                                         static_cast<int>(limit * 1000));
-    return static_cast<float>(d(random) / 1000.0);
-}
-
 TEST_P(RandomInputs, NeverFaultAndStayInTheirWindows) {
     std::mt19937 random(static_cast<unsigned>(1000 + GetParam()));
     std::uniform_int_distribution<int> angle(0, 360), colour(0, 15), scale(0, 3);
@@ -163,10 +145,10 @@ TEST_P(RandomInputs, NeverFaultAndStayInTheirWindows) {
         // Mix of scales so that small, medium and extreme pictures all occur.
         const float limits[] = {5, 50, 500, 999.999f};
         const float limit = limits[scale(random)];
-        ContourInput in{thousandths(random, limit),         thousandths(random, limit),
-                        thousandths(random, limit),         thousandths(random, limit),
-                        thousandths(random, limit),         thousandths(random, limit),
-                        thousandths(random, limit),         static_cast<float>(angle(random)),
+        ContourInput in{random_thousandths(random, limit),  random_thousandths(random, limit),
+                        random_thousandths(random, limit),  random_thousandths(random, limit),
+                        random_thousandths(random, limit),  random_thousandths(random, limit),
+                        random_thousandths(random, limit),  static_cast<float>(angle(random)),
                         static_cast<float>(angle(random)),  static_cast<float>(colour(random)),
                         static_cast<float>(colour(random)), static_cast<float>(colour(random)),
                         static_cast<float>(colour(random))};
