@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/program_state.h"
 #include "drawing/case_views.h"
 #include "geometry/geometry.h"
 #include "platform/script/script_device.h"
@@ -22,10 +23,9 @@ struct Calculation {
         input.x1 = 0, input.y1 = 0, input.r1 = 2;
         input.x2 = 10, input.y2 = 0, input.r2 = 2;
         input.r3 = 8;
-        display.view_window = {ViewWindow{0, 8, 232, 232}, ViewWindow{231, 8, 232, 232},
-                               ViewWindow{0, 248, 232, 232}, ViewWindow{231, 248, 232, 232}};
-        display.sector_rad_1 = display.sector_rad_2 = static_cast<float>(60.0f * PI / 180.0);
-        display.view_margin = 7;
+        display.sector_rad_1 = input.sector_angle_1;
+        display.sector_rad_2 = input.sector_angle_2;
+        prepare_display_settings(display);
         for (TangencyCase c : ALL_CASES)
             compute_case(c, input, results);
         load_glyph_font(font, GLYPH_FILE_NAME);  // the benchmarks run in the build folder

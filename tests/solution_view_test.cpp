@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/program_state.h"
 #include "drawing/angles.h"
 #include "drawing/case_views.h"
 #include "drawing/labels.h"
@@ -20,12 +21,11 @@ constexpr PixelRect VIEW_1{0, 8, 231, 239};
 constexpr PixelRect VIEW_2{231, 8, 462, 239};
 const float WHOLE_TURN = static_cast<float>(360.0f * PI / 180.0);
 
+// The settings a calculation with the starting sector angles draws with.
 DisplaySettings page_display() {
     DisplaySettings d;
-    d.view_window = {ViewWindow{0, 8, 232, 232}, ViewWindow{231, 8, 232, 232},
-                     ViewWindow{0, 248, 232, 232}, ViewWindow{231, 248, 232, 232}};
-    d.sector_rad_1 = d.sector_rad_2 = static_cast<float>(60.0f * PI / 180.0);
-    d.view_margin = 7;
+    d.sector_rad_1 = d.sector_rad_2 = 60;
+    prepare_display_settings(d);
     return d;
 }
 

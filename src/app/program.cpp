@@ -11,14 +11,6 @@ namespace kontur {
 
 namespace {
 
-void set_input_defaults(ContourInput& input) {
-    input.sector_angle_1 = input.sector_angle_2 = 60;
-    input.contour_colour = WHITE;
-    input.aux_line_colour = LIGHT_RED;
-    input.centre_guard_colour = YELLOW;
-    input.point_guard_colour = LIGHT_CYAN;
-}
-
 void show_no_solution_screen(Screen& screen) {
     const struct {
         int colour, row;
@@ -102,13 +94,16 @@ void reset_display_settings(DisplaySettings& display) {
     display.view_margin = 3;
 }
 
-void run_calculation(ProgramState& state) {
-    DisplaySettings& display = state.display;
+void prepare_display_settings(DisplaySettings& display) {
     reset_display_settings(display);
     display.sector_rad_1 = static_cast<float>(display.sector_rad_1 * PI / 180.0);
     display.sector_rad_2 = static_cast<float>(display.sector_rad_2 * PI / 180.0);
     display.view_margin =
         display.view_margin + std::max(display.centre_guard_radius, display.point_guard_radius);
+}
+
+void run_calculation(ProgramState& state) {
+    prepare_display_settings(state.display);
     CaseResults& results = state.results;
     results.no_solution_mask = 0;
     for (TangencyCase c : ALL_CASES)
@@ -137,7 +132,7 @@ RunOutcome run_program(Screen& screen, const std::filesystem::path& font_file) {
     }
     // The error trap: a fault of the screen or the arithmetic ends the program at once.
     try {
-        set_input_defaults(state.input);
+        state.input = ContourInput{};  // the starting values of the run
         show_title_screen(screen, state.font);
         state.first_run = 1;
         for (;;) {

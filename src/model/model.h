@@ -22,6 +22,28 @@ inline constexpr float NO_ANGLE = 99.0f;
 inline constexpr float ZOOM_REQUESTED = 99.0f;
 inline constexpr float ZOOM_SHOWN = 100.0f;
 
+// The 16 attributes, named as the VGA default palette shows them. A palette
+// entry may be repainted during the run (0 and 9 are); the name stays the entry's.
+enum Attribute : int {
+    BLACK = 0,
+    BLUE = 1,
+    GREEN = 2,
+    CYAN = 3,
+    RED = 4,
+    MAGENTA = 5,
+    BROWN = 6,
+    LIGHT_GREY = 7,
+    DARK_GREY = 8,
+    LIGHT_BLUE = 9,
+    LIGHT_GREEN = 10,
+    LIGHT_CYAN = 11,
+    LIGHT_RED = 12,
+    LIGHT_MAGENTA = 13,
+    YELLOW = 14,
+    WHITE = 15,
+};
+inline constexpr int ATTRIBUTE_COUNT = 16;
+
 inline constexpr int CASE_COUNT = 4;
 
 // The four tangency cases, always handled in this order.
@@ -40,13 +62,15 @@ inline int case_bit_of(TangencyCase c) {
 }
 
 // The thirteen entered values, in the order the data-entry screen asks for them.
+// The initialisers are the starting values of a run: the program starts from
+// a default-made input, so the sector angles and colours are set only here.
 struct ContourInput {
     float x1 = NO_VALUE, y1 = NO_VALUE, r1 = NO_VALUE;
     float x2 = NO_VALUE, y2 = NO_VALUE, r2 = NO_VALUE;
     float r3 = NO_VALUE;
     float sector_angle_1 = 60, sector_angle_2 = 60;
-    float contour_colour = 15, aux_line_colour = 12, centre_guard_colour = 14,
-          point_guard_colour = 11;
+    float contour_colour = WHITE, aux_line_colour = LIGHT_RED, centre_guard_colour = YELLOW,
+          point_guard_colour = LIGHT_CYAN;
 };
 
 // One placement of the third circle.
@@ -66,15 +90,16 @@ struct PixelRect {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// Per-calculation display settings, reset at the start of every calculation.
+// Per-calculation display settings. reset_display_settings (app/) alone sets
+// their starting values, at the start of every calculation; until then all are 0.
 struct DisplaySettings {
     float sector_rad_1 = 0, sector_rad_2 = 0;  // degrees while editing, radians afterwards
-    float centre_guard_radius = 4, point_guard_radius = 4;
-    float frame_edge_colour = 12, frame_middle_colour = 14;
+    float centre_guard_radius = 0, point_guard_radius = 0;
+    float frame_edge_colour = 0, frame_middle_colour = 0;
     std::array<ViewWindow, 4> view_window{};
     float display_mode = 0;
     float zoom_solution = 0;
-    float view_margin = 7;
+    float view_margin = 0;
 };
 
 // Results of one calculation. Entries of an unsolved case keep older values.

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/model.h"  // the attribute names, which the entered colours start from
+
 namespace kontur {
 
 inline constexpr int SCREEN_WIDTH = 640;
@@ -29,28 +31,6 @@ class ScreenFault : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
-
-// The 16 attributes, named as the VGA default palette shows them. A palette
-// entry may be repainted during the run (0 and 9 are); the name stays the entry's.
-enum Attribute : int {
-    BLACK = 0,
-    BLUE = 1,
-    GREEN = 2,
-    CYAN = 3,
-    RED = 4,
-    MAGENTA = 5,
-    BROWN = 6,
-    LIGHT_GREY = 7,
-    DARK_GREY = 8,
-    LIGHT_BLUE = 9,
-    LIGHT_GREEN = 10,
-    LIGHT_CYAN = 11,
-    LIGHT_RED = 12,
-    LIGHT_MAGENTA = 13,
-    YELLOW = 14,
-    WHITE = 15,
-};
-inline constexpr int ATTRIBUTE_COUNT = 16;
 
 // Palette entry: red, green, blue of 6 bits each.
 struct PaletteEntry {
