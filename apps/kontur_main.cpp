@@ -1,11 +1,75 @@
 // kontur: the interactive program in an SDL2 window.
+#include <getopt.h>
+
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/program.h"
 #include "platform/sdl/sdl_device.h"
 
-int main(int, char** argv) {
+namespace {
+
+constexpr int STATUS_BAD_ARGUMENTS = 2;
+
+void print_help(const std::filesystem::path& program_dir) {
+    std::cout << "Usage: kontur [--help | --version]\n"
+                 "\n"
+                 "Computes every placement of a third circle of given radius that touches two\n"
+                 "given circles, in four cases with two solutions each, and draws the contour\n"
+                 "the three circles form, with the values beside it. The screens are in German.\n"
+                 "\n"
+                 "Keys of the result pages:\n"
+                 "  1 to 4     enlarge one view           V   back from the enlargement\n"
+                 "  D          other display mode         W   next page of cases\n"
+                 "  N          new calculation            E   end the program\n"
+                 "\n"
+                 "The font file ALPHAW.WRT is taken from the first of these that exists:\n";
+    for (const auto& candidate : kontur::glyph_font_candidates(program_dir))
+        std::cout << "  " << (candidate.is_relative() ? "./" : "") << candidate.string() << '\n';
+    std::cout << "\n"
+                 "Exit status: 0 when the program is ended with E or its window is closed;\n"
+                 "1 when it cannot start (no display, a missing or bad font file) or an error\n"
+                 "ends it; 2 for a wrong command line.\n";
+}
+
+// The program takes no arguments for its work; --help and --version answer and end.
+// Returns the exit status when the program is not to run.
+std::optional<int> handle_command_line(int argc, char** argv) {
+    static const option OPTIONS[] = {{"help", no_argument, nullptr, 'h'},
+                                     {"version", no_argument, nullptr, 'V'},
+                                     {nullptr, 0, nullptr, 0}};
+    opterr = 0;  // the refusal below is the one line a wrong option gets
+    for (;;) {
+        const int choice = getopt_long(argc, argv, "hV", OPTIONS, nullptr);
+        if (choice == -1)
+            break;
+        switch (choice) {
+            case 'h':
+                print_help(kontur::executable_dir(argv[0]));
+                return 0;
+            case 'V':
+                std::cout << "kontur " KONTUR_VERSION "\n";
+                return 0;
+            default:
+                std::cerr << "kontur: unknown option " << argv[optind - 1]
+                          << " (kontur --help shows the usage)\n";
+                return STATUS_BAD_ARGUMENTS;
+        }
+    }
+    if (optind < argc) {
+        std::cerr << "kontur: takes no arguments, not " << argv[optind]
+                  << " (kontur --help shows the usage)\n";
+        return STATUS_BAD_ARGUMENTS;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const auto status = handle_command_line(argc, argv))
+        return *status;
     const auto font_file = kontur::find_glyph_font_file(kontur::executable_dir(argv[0]));
     // The font is checked before the window opens, so a bad file ends the
     // program before any graphics.

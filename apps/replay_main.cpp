@@ -1,4 +1,6 @@
 // kontur-replay [--out DIR] SCRIPT: runs the program headless against a script.
+#include <getopt.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -9,30 +11,69 @@
 
 namespace {
 
+constexpr int STATUS_BAD_ARGUMENTS = 2;
+
 int usage(const std::string& message) {
     std::cerr << "kontur-replay: " << message << "\nusage: kontur-replay [--out DIR] SCRIPT\n";
-    return 2;
+    return STATUS_BAD_ARGUMENTS;
+}
+
+void print_help() {
+    std::cout << "Usage: kontur-replay [--out DIR] SCRIPT\n"
+                 "       kontur-replay --help | --version\n"
+                 "\n"
+                 "Runs the kontur program without a window, its keys taken from SCRIPT, and\n"
+                 "writes screenshots into DIR (default: the current folder).\n"
+                 "\n"
+                 "Script steps, one a line (blank lines and lines starting with # are skipped):\n"
+                 "  type TEXT   the keys of TEXT, one each time the program polls\n"
+                 "  key NAME    one key: Enter, Backspace, Escape, Tab, Space, Up, Down, Left,\n"
+                 "              Right, Home, End, PageUp, PageDown, Insert, Delete, F1 to F12,\n"
+                 "              or a single character\n"
+                 "  ahead TEXT  the keys of TEXT typed ahead, all at once\n"
+                 "  shot NAME   DIR/NAME.png and DIR/NAME.txt when the program next waits\n"
+                 "\n"
+                 "Events on standard output, one a line: beep, flush N, shot NAME, exit,\n"
+                 "fault MESSAGE, end.\n"
+                 "\n"
+                 "Exit status: 0 after exit or end; 1 after a fault or a failed start; 2 for a\n"
+                 "bad script or wrong arguments.\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    static const option OPTIONS[] = {{"out", required_argument, nullptr, 'o'},
+                                     {"help", no_argument, nullptr, 'h'},
+                                     {"version", no_argument, nullptr, 'V'},
+                                     {nullptr, 0, nullptr, 0}};
     std::filesystem::path out_dir = ".";
-    std::filesystem::path script_file;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--out") {
-            if (++i >= argc)
+    opterr = 0;  // usage() says what is wrong, in one line
+    for (;;) {
+        const int choice = getopt_long(argc, argv, ":hV", OPTIONS, nullptr);
+        if (choice == -1)
+            break;
+        switch (choice) {
+            case 'o':
+                out_dir = optarg;
+                break;
+            case 'h':
+                print_help();
+                return 0;
+            case 'V':
+                std::cout << "kontur-replay " KONTUR_VERSION "\n";
+                return 0;
+            case ':':
                 return usage("--out needs a folder");
-            out_dir = argv[i];
-        } else if (!arg.empty() && arg[0] == '-') {
-            return usage("unknown option " + arg);
-        } else if (script_file.empty()) {
-            script_file = arg;
-        } else {
-            return usage("only one script can be replayed");
+            default:
+                return usage(std::string("unknown option ") + argv[optind - 1]);
         }
     }
+    if (optind >= argc)
+        return usage("no script given");
+    if (optind + 1 < argc)
+        return usage("only one script can be replayed");
+    const std::filesystem::path script_file = argv[optind];
     if (script_file.empty())
         return usage("no script given");
     std::ifstream in(script_file);

@@ -56,9 +56,9 @@ void load_glyph_font(GlyphFont& font, const std::filesystem::path& file) {
     font = loaded;
 }
 
-std::filesystem::path find_glyph_font_file(const std::filesystem::path& executable_dir) {
-    std::error_code ec;
-    const std::filesystem::path candidates[] = {
+std::vector<std::filesystem::path> glyph_font_candidates(
+    const std::filesystem::path& executable_dir) {
+    return {
         std::filesystem::path(GLYPH_FILE_NAME),
         executable_dir / GLYPH_FILE_NAME,
         // An installed program finds its data folder beside its bin folder, whatever the prefix.
@@ -67,6 +67,11 @@ std::filesystem::path find_glyph_font_file(const std::filesystem::path& executab
         std::filesystem::path(KONTUR_DATA_DIR) / GLYPH_FILE_NAME,
 #endif
     };
+}
+
+std::filesystem::path find_glyph_font_file(const std::filesystem::path& executable_dir) {
+    std::error_code ec;
+    const auto candidates = glyph_font_candidates(executable_dir);
     for (const auto& candidate : candidates)
         if (!candidate.empty() && std::filesystem::is_regular_file(candidate, ec))
             return candidate;

@@ -46,6 +46,9 @@ void load_glyph_font(GlyphFont& font, const std::filesystem::path& file);
 // (../share/kontur), else the configured installed data folder. Returns the first that
 // exists, or the current-directory name when none does.
 std::filesystem::path find_glyph_font_file(const std::filesystem::path& executable_dir);
+// The places find_glyph_font_file tries, in its order.
+std::vector<std::filesystem::path> glyph_font_candidates(
+    const std::filesystem::path& executable_dir);
 
 // The folder of the running program (argv0 is the fallback where the system
 // cannot say).

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -76,20 +77,30 @@ std::string key_of_keydown(const SDL_Keysym& sym) {
     return "";  // characters arrive as text input; modifiers alone are no keys
 }
 
+// SDL's video drivers that show nothing on any screen.
+bool draws_into_memory(const char* driver) {
+    if (driver == nullptr)
+        return true;
+    for (const char* name : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, name) == 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 SdlDevice::SdlDevice() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    open_video();
     int scale = 1;
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w >= 2 * SCREEN_WIDTH + 64 &&
         desktop.h >= 2 * SCREEN_HEIGHT + 96)
         scale = 2;
+    // Hidden until the first picture is ready, so the window appears once, already
+    // showing it.
     window_ = SDL_CreateWindow("Konturberechnungsprogramm (Kreise)", SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
-                               SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_ != nullptr)
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ != nullptr)
@@ -104,6 +115,28 @@ SdlDevice::SdlDevice() {
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     SDL_StartTextInput();
     open_audio();
+}
+
+void SdlDevice::open_video() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The picture is converted on the CPU anyway and only scaled by whole pixels:
+    // SDL's software renderer does that without setting up a graphics driver, which
+    // would cost more start-up time than the program spends on all its screens.
+    // A user's SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION still wins.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // Probing the video back ends prints their complaints (no XDG_RUNTIME_DIR, no
+    // Wayland socket) on standard error; the program says itself what went wrong.
+    if (with_quiet_stderr([] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }) != 0)
+        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    // Without a display SDL falls back to a driver that draws into memory: a window
+    // nobody can see, waiting for keys nobody can type. Only a user who asked for
+    // such a driver gets it.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr &&
+        draws_into_memory(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        throw std::runtime_error("found no display to open a window on");
+    }
 }
 
 SdlDevice::~SdlDevice() {
@@ -148,10 +181,14 @@ void SdlDevice::show_error(const std::string& title, const std::string& message)
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
 }
 
-void SdlDevice::render() {
+void SdlDevice::compose() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
+void SdlDevice::render() {
+    compose();
     SDL_RenderPresent(renderer_);
 }
 
@@ -175,7 +212,14 @@ void SdlDevice::present(const Frame& frame) {
             row[x] = colours[source[x] & 0x0F];
     }
     SDL_UnlockTexture(texture_);
-    render();
+    // The first picture is composed before the window is mapped and handed over
+    // right after, so the window never shows an empty frame.
+    compose();
+    if (!window_shown_) {
+        SDL_ShowWindow(window_);
+        window_shown_ = true;
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 void SdlDevice::handle_event(const SDL_Event& event) {

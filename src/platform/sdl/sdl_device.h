@@ -22,7 +22,8 @@ class WindowClosed : public std::exception {
 
 class SdlDevice : public Device {
   public:
-    // Throws std::runtime_error when no window can be opened.
+    // Throws std::runtime_error when no window can be opened, also when the only
+    // video driver left would draw into memory (no display).
     SdlDevice();
     ~SdlDevice() override;
     SdlDevice(const SdlDevice&) = delete;
@@ -37,9 +38,11 @@ class SdlDevice : public Device {
     static void show_error(const std::string& title, const std::string& message);
 
   private:
+    void open_video();
     void open_audio();
     void release();
     void handle_event(const SDL_Event& event);
+    void compose();
     void render();
 
     SDL_Window* window_ = nullptr;
@@ -47,6 +50,7 @@ class SdlDevice : public Device {
     SDL_Texture* texture_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
     int audio_rate_ = 0;
+    bool window_shown_ = false;
     std::deque<std::string> keys_;
     FrameTracker shown_;
 };
