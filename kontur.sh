@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-BUILD_PACKAGES=(cmake g++ pkg-config zlib1g-dev libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+BUILD_PACKAGES=(cmake g++ pkg-config zlib1g-dev libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev
                 console-setup-linux)
 TEST_PACKAGES=(xvfb xdotool x11-apps imagemagick python3 clang libclang-rt-14-dev)
 WEB_TEST_PACKAGES=(emscripten chromium)

@@ -56,6 +56,10 @@ void draw_one_solution(Screen& screen, const GlyphFont& font, const PixelRect& w
 
 }  // namespace
 
+const char* case_caption(int case_index) {
+    return CAPTIONS[case_index];
+}
+
 TouchDirections touch_directions(const CaseSolution& s, const ContourInput& input) {
     return {direction_angle(input.x1, input.y1, s.touch1_x, s.touch1_y),
             direction_angle(input.x2, input.y2, s.touch2_x, s.touch2_y),
@@ -109,7 +113,7 @@ void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& 
 
     float pen_x = 1;
     const auto pen_y = static_cast<float>(window_1.top - 8.0);
-    draw_text(screen, font, pen_x, pen_y, 1.0f, 0.0f, CAPTIONS[index]);
+    draw_text(screen, font, pen_x, pen_y, 1.0f, 0.0f, case_caption(index));
 
     const float mode = display.display_mode;
     if (display.zoom_solution == 0 || display.zoom_solution == 1)

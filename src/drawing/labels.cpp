@@ -41,15 +41,19 @@ void write_label(Screen& screen, const GlyphFont& font, PlanePoint point, float 
 
 }  // namespace
 
-LabelSet label_set(const PixelRect& window, const DisplaySettings& display) {
+LabelSet view_labels(int view) {
     static constexpr LabelSet SETS[4] = {
         {"S1", "S2", "M3"}, {"S3", "S4", "M4"}, {"S5", "S6", "M5"}, {"S7", "S8", "M6"}};
+    return SETS[view];
+}
+
+LabelSet label_set(const PixelRect& window, const DisplaySettings& display) {
     for (int view = 0; view < 3; ++view) {
         const ViewWindow& w = display.view_window[view];
         if (window.left == w.left && window.top == w.top)
-            return SETS[view];
+            return view_labels(view);
     }
-    return SETS[3];
+    return view_labels(3);
 }
 
 float label_reach(float a, float w, float h) {

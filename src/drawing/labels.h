@@ -24,6 +24,9 @@ struct LabelSet {
     const char* third_centre;
 };
 
+// The names of view 0..3 (S1 S2 M3, S3 S4 M4, S5 S6 M5, S7 S8 M6).
+LabelSet view_labels(int view);
+
 // By the window's origin: that of view 1 gives S1 S2 M3, view 2 S3 S4 M4,
 // view 3 S5 S6 M5, any other S7 S8 M6.
 LabelSet label_set(const PixelRect& window, const DisplaySettings& display);

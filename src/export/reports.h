@@ -1,0 +1,24 @@
+// What kontur-calc writes to standard output: the calculation as German text
+// for a terminal, as CSV rows of points, or as JSON.
+#pragma once
+
+#include <string>
+
+#include "export/calculation.h"
+
+namespace kontur {
+
+// The entered values, then per case its caption and "keine Lösung" or its
+// solutions' centre and touching points, numbers as the values panel writes them.
+std::string text_report(const Calculation& calculation);
+
+// "case,solution,point,x,y", then a row per point of every solved case:
+// centre, touch1 (on circle 1), touch2 (on circle 2), numbers as the panel
+// shows them without the padding blanks.
+std::string csv_report(const Calculation& calculation);
+
+// {"input": {...}, "cases": [...]}: the stored single-precision values, each
+// written in the shortest form that reads back to the same float.
+std::string json_report(const Calculation& calculation);
+
+}  // namespace kontur

@@ -1,0 +1,228 @@
+// kontur-calc as a user runs it: its numbers against what the values panel of
+// the interactive program shows for the same entries, and its refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "entry/fixed_text.h"
+#include "support/glyph_text.h"
+#include "support/process.h"
+#include "support/session.h"
+
+namespace kontur {
+namespace {
+
+namespace fs = std::filesystem;
+
+// kontur-calc with these arguments.
+testing::ProcessResult calc(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {KONTUR_CALC};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return testing::run_process(argv);
+}
+
+const std::vector<std::string> CSV_POINTS = {"centre", "touch1", "touch2"};
+
+struct CalcCase {
+    const char* what;
+    std::vector<std::string> values;  // X1 Y1 R1 X2 Y2 R2 R3 as typed
+};
+
+const CalcCase INPUTS[] = {
+    {"example", {"0", "0", "2", "10", "0", "2", "8"}},
+    {"no solution", {"0", "0", "2", "10", "0", "2", "2"}},
+    {"negative radii", {"-5", "3", "-2", "10", "0", "-2", "8"}},
+    {"r3 just above r1", {"100", "100", "100", "105", "100", "95.001", "100.001"}},
+    {"range limits",
+     {"999.999", "-999.999", "999.999", "-999.999", "999.999", "999.999", "999.999"}},
+    {"thousandths kept", {"0.0004", "-3.2", "12.3456", "30", "2.5", "-2.5", "20"}},
+};
+
+// What the panel shows of every solved case, page by page: for each case in
+// order, solution 1 and 2, the points centre, touch1, touch2, x then y, as text.
+std::vector<std::string> panel_numbers(const CalcCase& input, int solved_cases) {
+    std::vector<std::string> fields = input.values;
+    fields.resize(13);
+    std::string script = "key Enter\n" + testing::type_fields(fields) + "shot page1\n";
+    if (solved_cases > 2)
+        script += "key W\nshot page2\n";
+    const auto session = testing::run_session(script);
+    std::vector<std::string> numbers;
+    for (int listed = 0; listed < solved_cases; ++listed) {
+        const auto& pixels = session.captures.at(listed < 2 ? "page1" : "page2").pixels;
+        const int list_position = listed % 2;
+        for (int solution = 0; solution < 2; ++solution)
+            for (int point = 0; point < 3; ++point) {
+                const int y = 156 + 108 * list_position + 54 * solution + 16 * point;
+                numbers.push_back(testing::read_glyph_text(pixels.data(), 539, y, 9));
+                numbers.push_back(testing::read_glyph_text(pixels.data(), 539, y + 8, 9));
+            }
+    }
+    return numbers;
+}
+
+std::vector<std::string> with(std::vector<std::string> args,
+                              const std::vector<std::string>& values) {
+    args.insert(args.end(), values.begin(), values.end());
+    return args;
+}
+
+std::string trimmed(const std::string& text) {
+    return text.substr(text.find_first_not_of(' '));
+}
+
+std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(csv);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        std::string cell;
+        while (std::getline(fields, cell, ','))
+            cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST(Calc, CsvAndJsonNumbersAreThePanelsNumbers) {
+    for (const CalcCase& input : INPUTS) {
+        SCOPED_TRACE(input.what);
+        const auto csv = calc(with({"--format", "csv"}, input.values));
+        const auto json = calc(with({"--format", "json"}, input.values));
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        ASSERT_EQ(json.status, 0) << json.err;
+        const auto report = nlohmann::json::parse(json.out);
+        int solved_cases = 0;
+        for (const auto& one_case : report["cases"])
+            solved_cases += one_case["solved"].get<bool>() ? 1 : 0;
+        const std::vector<std::string> panel = panel_numbers(input, solved_cases);
+        const auto rows = csv_rows(csv.out);
+        ASSERT_EQ(rows.size(), panel.size() / 2 + 1);
+        EXPECT_EQ(rows[0], (std::vector<std::string>{"case", "solution", "point", "x", "y"}));
+
+        std::size_t row = 1;
+        for (const auto& one_case : report["cases"]) {
+            EXPECT_EQ(one_case["solved"].get<bool>(), !one_case["solutions"].empty());
+            for (const auto& solution : one_case["solutions"])
+                for (const std::string& point : CSV_POINTS) {
+                    ASSERT_LT(row, rows.size());
+                    const auto& cells = rows[row];
+                    EXPECT_EQ(cells[0], std::to_string(one_case["case"].get<int>()));
+                    EXPECT_EQ(cells[1], std::to_string(solution["solution"].get<int>()));
+                    EXPECT_EQ(cells[2], point);
+                    const std::string& panel_x = panel[2 * (row - 1)];
+                    const std::string& panel_y = panel[2 * (row - 1) + 1];
+                    EXPECT_EQ(cells[3], trimmed(panel_x)) << "row " << row;
+                    EXPECT_EQ(cells[4], trimmed(panel_y)) << "row " << row;
+                    EXPECT_EQ(number_to_text(solution[point][0].get<float>()), panel_x);
+                    EXPECT_EQ(number_to_text(solution[point][1].get<float>()), panel_y);
+                    ++row;
+                }
+        }
+        EXPECT_EQ(row, rows.size());
+    }
+}
+
+TEST(Calc, JsonHoldsTheValuesAsTheEntryScreenStoresThem) {
+    const auto run =
+        calc({"--sectors", "59.5", "2.5", "12.3456", "-0.5", "2", "10", "0", "2", "8"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = calc({"--format", "json", "--sectors", "59.5", "2.5", "12.3456", "-0.5", "2",
+                            "10", "0", "2", "8"});
+    const auto input = nlohmann::json::parse(json.out)["input"];
+    EXPECT_EQ(input["x1"].get<float>(), 12.346f);
+    EXPECT_EQ(input["y1"].get<float>(), -0.5f);
+    EXPECT_EQ(input["sector_angle_1"].get<float>(), 60.0f);
+    EXPECT_EQ(input["sector_angle_2"].get<float>(), 2.0f);
+    // Shortest round-trip text: 12.346, not the 17 digits of the double.
+    EXPECT_NE(json.out.find("\"x1\": 12.346,"), std::string::npos);
+    EXPECT_NE(run.out.find("M1  X =    12.346  Y =    -0.500"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Sektorwinkel: 60\xC2\xB0 und 2\xC2\xB0"), std::string::npos);
+}
+
+TEST(Calc, TextSaysWhenNoCaseHasASolution) {
+    const auto run = calc({"0", "0", "2", "10", "0", "2", "2"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Gleichliegende Kreise\n  keine L\xC3\xB6sung\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Es gibt keine L\xC3\xB6sung !"), std::string::npos);
+}
+
+TEST(Calc, NegativeNumbersAndDoubleDashAreValues) {
+    const std::vector<std::string> values = {"-5", "3", "-2", "10", "-0.5", "2", "8"};
+    const auto plain = calc(with({"--format", "csv"}, values));
+    const auto dashed = calc(with({"--format", "csv", "--"}, values));
+    const auto mixed =
+        calc({"-5", "3", "--format", "csv", "-2", "10", "--mode", "1", "-0.5", "2", "8"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(dashed.out, plain.out);
+    EXPECT_EQ(mixed.out, plain.out);
+    EXPECT_NE(plain.out.find("1,1,centre,"), std::string::npos);
+}
+
+struct BadLine {
+    std::vector<std::string> arguments;
+    const char* message;  // the line on standard error, after "kontur-calc: "
+};
+
+TEST(Calc, BadCommandLinesEndWithStatusTwoAndOneMessage) {
+    const std::vector<std::string> seven = {"0", "0", "2", "10", "0", "2", "8"};
+    const BadLine lines[] = {
+        {{}, "X1: Es muss ein Wert eingegeben werden !"},
+        {{"0", "0", "2", "10", "0", "2"}, "R3: Es muss ein Wert eingegeben werden !"},
+        {with(seven, {"9"}), "zu viele Werte: 8 statt 7 (X1 Y1 R1 X2 Y2 R2 R3)"},
+        {{"0", "0", "2", "10", "0", "2", "1000"},
+         "R3 = \"1000\": Wert muss zwischen 999.999 und -999.999 sein !"},
+        {{"0", "0", "2", "10", "-999.9991", "2", "8"},
+         "Y2 = \"-999.9991\": Wert muss zwischen 999.999 und -999.999 sein !"},
+        {{"0", "0", "abc", "10", "0", "2", "8"}, "R1 = \"abc\": keine Zahl (Null nur als \"0\")"},
+        {{"0", "-0", "2", "10", "0", "2", "8"}, "Y1 = \"-0\": keine Zahl (Null nur als \"0\")"},
+        {{"0", "0", "2", "10", "0", "2", ""}, "R3: Es muss ein Wert eingegeben werden !"},
+        {with({"--sectors", "361", "60"}, seven),
+         "--sectors A1 = \"361\": Winkel muss zwischen 0\xC2\xB0 und 360\xC2\xB0 sein !"},
+        {with({"--sectors", "60", "-1"}, seven),
+         "--sectors A2 = \"-1\": Winkel muss zwischen 0\xC2\xB0 und 360\xC2\xB0 sein !"},
+        {{"--sectors", "60"}, "--sectors: zwei Winkel erwartet (A1 A2)"},
+        {with({"--mode", "2"}, seven), "--mode 2: Darstellungsart muss 0 oder 1 sein"},
+        {with(seven, {"--mode"}), "--mode: Wert fehlt"},
+        {with({"--format", "xml"}, seven),
+         "--format xml: unbekanntes Format (text, csv oder json)"},
+        {with({"--colour", "3"}, seven), "unbekannte Option --colour"},
+        {with({"-x"}, seven), "unbekannte Option -x"},
+        {{"-", "0", "2", "10", "0", "2", "8"}, "X1 = \"-\": keine Zahl (Null nur als \"0\")"},
+    };
+    for (const BadLine& line : lines) {
+        std::string shown;
+        for (const std::string& a : line.arguments)
+            shown += " [" + a + "]";
+        SCOPED_TRACE(shown);
+        const auto run = calc(line.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, std::string("kontur-calc: ") + line.message + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(Calc, HelpAndVersionNeedNoValues) {
+    const auto help = calc({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Aufruf: kontur-calc [OPTIONEN] X1 Y1 R1 X2 Y2 R2 R3\n", 0), 0u);
+    const auto version = calc({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("kontur-calc ", 0), 0u);
+}
+
+TEST(Calc, AFullStandardOutputIsAFailure) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const auto run = testing::run_process(
+        {"/bin/sh", "-c", std::string(KONTUR_CALC) + " 0 0 2 10 0 2 8 >/dev/full"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kontur-calc: Standardausgabe kann nicht geschrieben werden\n");
+}
+
+}  // namespace
+}  // namespace kontur
