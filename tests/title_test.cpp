@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "banner/banner.h"
 #include "support/session.h"
 #include "title/example_figures.h"
 #include "title/title_screen.h"
@@ -170,6 +171,8 @@ TEST(TitleScreen, BottomLinesEndOnTheLastColumnAndRow) {
     EXPECT_GE(rightmost_in(479, 479, 527, 639), 527);  // fourth line reaches row 479
     // Both left lines stay clear of the credit box, the fourth starts right of it.
     EXPECT_LT(rightmost_in(459, 479, 0, 204), 200);
+    // The first visit of the data entry clears no further than this.
+    EXPECT_LE(rightmost_in(459, 479, 0, 204), BOTTOM_LEFT_LINES.right);
     EXPECT_EQ(rightmost_in(459, 479, 426, 526), -1);
 }
 

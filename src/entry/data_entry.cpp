@@ -6,9 +6,9 @@
 #include <array>
 #include <string_view>
 
+#include "banner/banner.h"
 #include "entry/edit_field.h"
 #include "screen/numbers.h"
-#include "title/boxes.h"
 
 namespace kontur {
 
@@ -74,9 +74,12 @@ std::array<Field, 13> fields_of(ContourInput& input, DisplaySettings& display) {
 // The title screen still stands on the first visit: clear all of it but the
 // title box at the top and the credit box at the bottom.
 void clear_title_screen(Screen& screen) {
-    screen.fill_box(0, 106, 639, 462, BLACK);
-    screen.fill_box(0, 459, 100, 479, BLACK);
-    screen.fill_box(527, 475, 639, 479, BLACK);
+    const auto clear = [&](const PixelRect& r) {
+        screen.fill_box(r.left, r.top, r.right, r.bottom, BLACK);
+    };
+    clear({0, DESCRIPTION_BOX.top, SCREEN_WIDTH - 1, CREDIT_BOX.top - 1});
+    clear(BOTTOM_LEFT_LINES);
+    clear(BOTTOM_RIGHT_LINE);
 }
 
 void forget_numbers(ContourInput& input) {

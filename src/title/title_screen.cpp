@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "title/boxes.h"
+#include "banner/banner.h"
 #include "title/example_figures.h"
 
 namespace kontur {
@@ -17,7 +17,8 @@ void draw_description(Screen& screen) {
     screen.print_text("Dieses  Programm berechnet alle  Tangierungsm\x94glichkeiten", true);
     screen.locate(9, 12);
     screen.print_text("zweier gegebener Kreise mit einem gegebenen dritten Kreis", true);
-    screen.draw_box(78, 106, 553, 148, LIGHT_CYAN);
+    const PixelRect& box = DESCRIPTION_BOX;
+    screen.draw_box(box.left, box.top, box.right, box.bottom, LIGHT_CYAN);
 }
 
 struct BottomLine {
@@ -29,10 +30,10 @@ struct BottomLine {
 // third and fourth end on the last row, the fourth on the last column, and
 // none reaches the credit box.
 constexpr std::array<BottomLine, 4> BOTTOM_LINES = {{
-    {0, 459, "Version 1.0.0"},
-    {0, 467, "Stand: 12/2026"},
-    {0, 475, "Start: eine Taste"},
-    {527, 475, "Enter nimmt Wert an"},
+    {BOTTOM_LEFT_LINES.left, BOTTOM_LEFT_LINES.top, "Version 1.0.0"},
+    {BOTTOM_LEFT_LINES.left, BOTTOM_LEFT_LINES.top + BOTTOM_LINE_STEP, "Stand: 12/2026"},
+    {BOTTOM_LEFT_LINES.left, BOTTOM_LEFT_LINES.top + 2 * BOTTOM_LINE_STEP, "Start: eine Taste"},
+    {BOTTOM_RIGHT_LINE.left, BOTTOM_RIGHT_LINE.top, "Enter nimmt Wert an"},
 }};
 
 void draw_bottom_lines(Screen& screen, const GlyphFont& font) {

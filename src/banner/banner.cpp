@@ -1,4 +1,4 @@
-#include "title/boxes.h"
+#include "banner/banner.h"
 
 #include <array>
 #include <string>
@@ -11,9 +11,9 @@ constexpr int TITLE_COLUMN = 25;
 constexpr int CREDIT_ROW = 30;
 constexpr int CREDIT_COLUMN = 27;
 
-// The box around the credit line and its centre, which lies between letters.
-constexpr double CREDIT_LEFT = 205, CREDIT_TOP = 463, CREDIT_RIGHT = 425, CREDIT_BOTTOM = 479;
-constexpr double CREDIT_CENTRE_X = 315, CREDIT_CENTRE_Y = 471;
+// The credit box's centre, which lies between letters.
+constexpr double CREDIT_CENTRE_X = (CREDIT_BOX.left + CREDIT_BOX.right) / 2;
+constexpr double CREDIT_CENTRE_Y = (CREDIT_BOX.top + CREDIT_BOX.bottom) / 2;
 
 struct Point {
     double x, y;
@@ -61,9 +61,10 @@ void draw_credit_box(Screen& screen) {
     for (char c : CREDIT_TEXT)
         screen.print_text(std::string_view(&c, 1));
     screen.set_palette(LIGHT_BLUE, 0, 32, 32);
-    screen.draw_box(CREDIT_LEFT, CREDIT_TOP, CREDIT_RIGHT, CREDIT_BOTTOM, YELLOW);
+    screen.draw_box(CREDIT_BOX.left, CREDIT_BOX.top, CREDIT_BOX.right, CREDIT_BOX.bottom, YELLOW);
     screen.flood_fill(CREDIT_CENTRE_X, CREDIT_CENTRE_Y, LIGHT_BLUE, YELLOW);
-    screen.draw_box(CREDIT_LEFT, CREDIT_TOP, CREDIT_RIGHT, CREDIT_BOTTOM, LIGHT_BLUE);
+    screen.draw_box(CREDIT_BOX.left, CREDIT_BOX.top, CREDIT_BOX.right, CREDIT_BOX.bottom,
+                    LIGHT_BLUE);
     // The fill stopped at the letters; their enclosed areas are filled one by one.
     for (const Point& hole : LETTER_HOLES)
         screen.flood_fill(hole.x, hole.y, LIGHT_BLUE, YELLOW);

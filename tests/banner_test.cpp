@@ -1,4 +1,4 @@
-#include "title/boxes.h"
+#include "banner/banner.h"
 
 #include <gtest/gtest.h>
 
