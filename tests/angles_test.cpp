@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "model/model.h"
 
@@ -108,6 +109,29 @@ TEST(SectorAngles, EveryTangencyAngleKeepsTheGapOfAWholeTurn) {
             ASSERT_LE(end, TWO_PI);
             ASSERT_GE(start, 0);
             ASSERT_LE(start, TWO_PI);
+        }
+    }
+}
+
+// An ordinary sector keeps its own length wherever its tangency point lies,
+// also where the texts of its two ends begin alike (a small angle written in
+// exponent form, such as 1.234567E-02, begins like 1.2345).
+TEST(SectorAngles, OrdinarySectorsKeepTheirLengthForEveryTangencyAngle) {
+    const auto ccw = [](double from, double to) {
+        double d = to - from;
+        return d < 0 ? d + TWO_PI : d;
+    };
+    std::vector<float> tangency_angles;
+    for (int i = 0; i < 100000; ++i)  // finely over [0, 0.1), at irregular digits
+        tangency_angles.push_back(static_cast<float>(i * 1.0000037e-6));
+    for (int i = 100; i < 6283; ++i)
+        tangency_angles.push_back(static_cast<float>(i * 0.001 + 1e-7 * (i % 7)));
+    for (int degrees : {1, 70, 180, 359}) {
+        const float s = static_cast<float>(static_cast<float>(degrees) * PI / 180.0);
+        for (float phi : tangency_angles) {
+            const float end = sector_end_angle(phi, s), start = sector_start_angle(phi, s);
+            ASSERT_NEAR(ccw(phi, end), s, 2e-6) << degrees << " degrees from phi " << phi;
+            ASSERT_NEAR(ccw(start, phi), s, 2e-6) << degrees << " degrees to phi " << phi;
         }
     }
 }

@@ -284,5 +284,26 @@ TEST(Pages, RefusedKeysBeepAndLeaveTheScreen) {
     }
 }
 
+// The mirror solutions of a case show sectors of the same size: here circle 1
+// touches at an angle whose text begins like its sector end's, and must still
+// get its 70 degree sector, not an arc of nearly a whole turn.
+TEST(Pages, MirrorViewsShowSectorsOfTheSameSize) {
+    const auto result = run_session(
+        "key Enter\n" +
+        type_fields({"0", "0", "10", "19.705", "19.751", "10", "10", "70", "70", "", "", "", ""}) +
+        "shot page\n");
+    ASSERT_TRUE(result.finished);
+    const Pixels& page = shot(result, "page");
+    const auto contour_pixels = [&page](int left, int right) {
+        int count = 0;
+        for (int y = 11; y <= 236; ++y)
+            for (int x = left; x <= right; ++x)
+                count += page[y * SCREEN_WIDTH + x] == 15;
+        return count;
+    };
+    const int view_1 = contour_pixels(3, 228), view_2 = contour_pixels(234, 459);
+    EXPECT_NEAR(view_2, view_1, view_1 / 10) << "contour pixels in views 1 and 2";
+}
+
 }  // namespace
 }  // namespace kontur

@@ -10,13 +10,20 @@ namespace kontur {
 
 namespace {
 
-// A whole turn of sector (360 degrees in single precision) added to an angle
-// and taken off again leaves at most about 1e-6; distinct whole-degree sectors
-// differ by at least 0.017, so this tolerance only catches the whole turn.
+// 360 degrees in single precision lies about 2e-7 from 2pi; the nearest other
+// whole-degree sector is 0.017 away, so this tolerance only catches the whole
+// turn (and 0 degrees only catches the empty sector).
 constexpr double TURN_RESIDUE = 1.0e-5;
 
 // Gap left beside the tangency point by an empty or whole-turn sector.
 constexpr double SECTOR_GAP = 0.01;
+
+// Only an empty sector or a whole turn would end on its own start; every other
+// sector keeps its end, however alike the texts of its two ends look.
+bool empty_or_whole_turn(float s) {
+    return std::abs(static_cast<double>(s)) < TURN_RESIDUE ||
+           std::abs(static_cast<double>(s) - TWO_PI) < TURN_RESIDUE;
+}
 
 // Quadrant by quadrant, so that no division by zero can occur on the axes.
 double unreduced_direction(double cx, double cy, double px, double py) {
@@ -44,16 +51,11 @@ float angle_key(float a) {
     return static_cast<float>(parse_number(number_text(a).substr(0, 6)));
 }
 
-bool same_angle(float a, float b) {
-    return angle_key(a) == angle_key(b) ||
-           std::abs(static_cast<double>(a) - static_cast<double>(b)) < TURN_RESIDUE;
-}
-
 float sector_end_angle(float phi, float s) {
     float t = static_cast<float>(static_cast<double>(phi) + s);
     if (t > TWO_PI)
         t = static_cast<float>(t - TWO_PI);
-    if (same_angle(phi, t)) {
+    if (empty_or_whole_turn(s)) {
         t = static_cast<float>(phi - SECTOR_GAP);
         if (t < 0)
             t = static_cast<float>(t + TWO_PI);
@@ -65,7 +67,7 @@ float sector_start_angle(float phi, float s) {
     float t = static_cast<float>(static_cast<double>(phi) - s);
     if (t < 0)
         t = static_cast<float>(t + TWO_PI);
-    if (same_angle(phi, t)) {
+    if (empty_or_whole_turn(s)) {
         t = static_cast<float>(phi + SECTOR_GAP);
         if (t > TWO_PI)
             t = static_cast<float>(t - TWO_PI);

@@ -15,16 +15,14 @@ float direction_angle(float cx, float cy, float px, float py);
 // 0.5235988 -> 0.5235 and 0.05235988 (text 5.235988E-02) -> 5.235.
 float angle_key(float a);
 
-// Whether a and b stand for the same angle: equal keys, or a difference no
-// larger than what single-precision rounding leaves of a whole turn.
-bool same_angle(float a, float b);
-
 // The end of a sector of angle s that starts at phi. An empty sector or a
-// whole turn becomes the arc of 2pi - 0.01 that ends 0.01 before phi.
+// whole turn (s of 0 or 2pi radians) becomes the arc of 2pi - 0.01 that ends
+// 0.01 before phi; every other sector ends at phi + s.
 float sector_end_angle(float phi, float s);
 
 // The start of a sector of angle s that ends at phi. An empty sector or a
-// whole turn becomes the arc of 2pi - 0.01 that starts 0.01 after phi.
+// whole turn becomes the arc of 2pi - 0.01 that starts 0.01 after phi; every
+// other sector starts at phi - s.
 float sector_start_angle(float phi, float s);
 
 }  // namespace kontur
