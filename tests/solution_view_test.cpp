@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <numbers>
 #include <string>
 
 #include "app/program_state.h"
@@ -132,6 +134,30 @@ TEST(PointOnCircle, EveryQuadrantCountsCounterClockwiseOnTheScreen) {
         const PlanePoint p = point_on_circle(1, 0, 2, static_cast<float>(row.a));
         EXPECT_NEAR(p.x, row.x, 1e-6) << "a = " << row.a;
         EXPECT_NEAR(p.y, row.y, 1e-6) << "a = " << row.a;
+    }
+}
+
+// Every quadrant is evaluated in double from the single-precision inputs, so
+// the point is the single-precision number nearest to the exact one. The
+// quadrants are measured from the program's pi, so the exact angle is the
+// reduced angle plus the true quarter turns.
+TEST(PointOnCircle, EveryQuadrantRoundsOnlyOnce) {
+    const float r = 999.999f;
+    const auto nearest = [](float got, double exact) {
+        const double half_ulp =
+            (std::nextafter(got, std::numeric_limits<float>::infinity()) - double{got}) / 2;
+        return std::abs(got - exact) <= half_ulp * (1 + 1e-6);
+    };
+    const double quadrant_starts[] = {0, HALF_PI, PI, THREE_HALF_PI};
+    for (int i = 0; i < 20000; ++i) {
+        const float a = static_cast<float>(i * (TWO_PI / 20000));
+        int quadrant = 3;
+        while (a < quadrant_starts[quadrant])
+            --quadrant;
+        const double exact = a - quadrant_starts[quadrant] + quadrant * std::numbers::pi / 2;
+        const PlanePoint p = point_on_circle(0, 0, r, a);
+        ASSERT_TRUE(nearest(p.x, r * std::cos(exact))) << "x at a = " << a;
+        ASSERT_TRUE(nearest(p.y, -r * std::sin(exact))) << "y at a = " << a;
     }
 }
 

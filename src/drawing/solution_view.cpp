@@ -67,8 +67,8 @@ PlanePoint Fit::pixel_of(float x, float y) const {
             static_cast<float>(static_cast<double>(k) * y + oy)};
 }
 
-PlanePoint point_on_circle(float x, float y, float r, float a) {
-    const double radius = r;
+PlanePoint point_on_circle(float x, float y, float r, float angle) {
+    const double radius = r, a = angle;
     double dx = 0, dy = 0;
     if (a < HALF_PI) {
         dx = radius * std::cos(a);
