@@ -1,64 +1,146 @@
+// The page draw, the enlargement, the indexed -> 32-bit frame conversion and,
+// as the yardstick of this machine at this moment, a memset of one 640 x 480
+// frame, all in one run. Each runs in repetitions; at the end the medians are
+// printed as multiples of the memset's median.
+//
+//     cmake --build build --target page_bench && (cd build && ./page_bench)
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <vector>
+
 #include "app/pages.h"
-#include "app/program.h"
+#include "bench_setup.h"
+#include "screen/frame_pixels.h"
 
 namespace {
 
-// A device that shows nothing and never has a key.
-class SilentDevice : public kontur::Device {
-  public:
-    void present(const kontur::Frame&) override {}
-    std::string poll_key() override { return ""; }
-    void flush_keyboard() override {}
-    void beep(double, double) override {}
-};
+using namespace kontur;
 
-// The four-case calculation M1 (0, 0) R1 2, M2 (10, 0) R2 2, R3 8.
-bool prepare(benchmark::State& bench, kontur::ProgramState& state) {
-    try {
-        kontur::load_glyph_font(state.font, kontur::GLYPH_FILE_NAME);
-    } catch (const kontur::FontLoadError& error) {
-        bench.SkipWithError(error.what());
-        return false;
-    }
-    state.input = {0, 0, 2, 10, 0, 2, 8, 60, 60, 15, 12, 14, 11};
-    state.display.sector_rad_1 = 60;
-    state.display.sector_rad_2 = 60;
-    kontur::run_calculation(state);
-    return true;
-}
+constexpr int REPETITIONS = 15;
+const char* const MEMSET = "bm_memset_frame";
 
 // The first page: clear, two cases in four views with their labels, the panel.
 void bm_first_page(benchmark::State& bench) {
-    SilentDevice device;
-    kontur::Screen screen(device);
-    kontur::ProgramState calculated;
-    if (!prepare(bench, calculated))
+    bench::SilentDevice device;
+    Screen screen(device);
+    ProgramState calculated;
+    if (!bench::prepare(bench, calculated))
         return;
     for (auto _ : bench) {
-        kontur::ProgramState state = calculated;
+        ProgramState state = calculated;
         screen.fill_box(0, 0, 639, 479, 0);
-        kontur::show_results(screen, state);
+        show_results(screen, state);
         benchmark::DoNotOptimize(screen.pixels());
     }
 }
-BENCHMARK(bm_first_page);
 
 // Key 4 on the first page: clear, the enlarged solution 2 of the second case, the panel.
 void bm_enlargement(benchmark::State& bench) {
-    SilentDevice device;
-    kontur::Screen screen(device);
-    kontur::ProgramState page;
-    if (!prepare(bench, page))
+    bench::SilentDevice device;
+    Screen screen(device);
+    ProgramState page;
+    if (!bench::prepare(bench, page))
         return;
-    kontur::show_results(screen, page);
+    show_results(screen, page);
     for (auto _ : bench) {
-        kontur::ProgramState state = page;
-        kontur::dispatch_command(screen, state, "4");
+        ProgramState state = page;
+        dispatch_command(screen, state, "4");
         benchmark::DoNotOptimize(screen.pixels());
     }
 }
-BENCHMARK(bm_enlargement);
+
+// The first page as a window's streaming texture takes it, with the given kernel.
+void convert_first_page(benchmark::State& bench, ConversionKernel kernel) {
+    if (!kernel_available(kernel)) {
+        bench.SkipWithError("this processor lacks the kernel");
+        return;
+    }
+    bench::SilentDevice device;
+    Screen screen(device);
+    ProgramState state;
+    if (!bench::prepare(bench, state))
+        return;
+    show_results(screen, state);
+    std::vector<std::uint8_t> texture(4 * SCREEN_WIDTH * SCREEN_HEIGHT);
+    for (auto _ : bench) {
+        frame_to_colour_pixels_with(kernel, screen.frame(), PixelLayout::Argb8888, texture.data(),
+                                    4 * SCREEN_WIDTH);
+        benchmark::DoNotOptimize(texture.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The fastest kernel, as the devices use it.
+void bm_frame_to_argb(benchmark::State& bench) {
+    convert_first_page(bench, best_kernel());
+}
+
+// The portable kernel (the web build's).
+void bm_frame_to_argb_plain(benchmark::State& bench) {
+    convert_first_page(bench, ConversionKernel::Plain);
+}
+
+void bm_memset_frame(benchmark::State& bench) {
+    std::vector<std::uint8_t> frame(SCREEN_WIDTH * SCREEN_HEIGHT);
+    std::uint8_t value = 0;
+    for (auto _ : bench) {
+        std::memset(frame.data(), ++value & 0x0F, frame.size());
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void register_all() {
+    const auto min = [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+    };
+    const auto max = [](const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end());
+    };
+    for (auto* b : {benchmark::RegisterBenchmark("bm_first_page", bm_first_page),
+                    benchmark::RegisterBenchmark("bm_enlargement", bm_enlargement),
+                    benchmark::RegisterBenchmark("bm_frame_to_argb", bm_frame_to_argb),
+                    benchmark::RegisterBenchmark("bm_frame_to_argb_plain", bm_frame_to_argb_plain),
+                    benchmark::RegisterBenchmark(MEMSET, bm_memset_frame)}) {
+        b->Repetitions(REPETITIONS)
+            ->ReportAggregatesOnly(true)
+            ->ComputeStatistics("min", min)
+            ->ComputeStatistics("max", max)
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+// Passes everything on to the console and keeps the medians.
+class MedianReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> medians;
+};
 
 }  // namespace
+
+// Its own main (instead of benchmark_main's) for the ratios at the end.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    register_all();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto memset = reporter.medians.find(MEMSET);
+    if (memset == reporter.medians.end() || memset->second <= 0)
+        return 0;
+    std::cout << "\nMedians as multiples of the frame memset's median (" << memset->second
+              << " us):\n";
+    for (const auto& [name, median] : reporter.medians)
+        if (name != MEMSET)
+            std::cout << "  " << name << ": " << median / memset->second << " x\n";
+    benchmark::Shutdown();
+    return 0;
+}
