@@ -46,11 +46,11 @@ int valid_case_index(float case_index) {
 }
 
 void draw_one_solution(Screen& screen, const GlyphFont& font, const PixelRect& window,
-                       int case_index, float arc_flag, const TouchDirections& directions,
-                       const CaseSolution& solution, const ContourInput& input,
-                       const DisplaySettings& display) {
-    const ArcAngles arcs = solution_arcs(case_index, arc_flag, directions, display);
-    draw_solution_view(screen, font, window, arcs, solution, input, display);
+                       int case_index, int solution_number, const CaseSolution& solution,
+                       const ContourInput& input, const DisplaySettings& display) {
+    SolutionDrawing drawing = describe_case_solution(case_index, solution_number, solution, window,
+                                                     input, display, label_set(window, display));
+    paint_solution(screen, font, drawing);
     draw_view_frame(screen, window, display);
 }
 
@@ -81,6 +81,20 @@ ArcAngles solution_arcs(int case_index, float arc_flag, const TouchDirections& d
     return arcs;
 }
 
+float arc_flag_of(int solution_number, float display_mode) {
+    return solution_number == 1 ? display_mode : static_cast<float>(1.0 - display_mode);
+}
+
+SolutionDrawing describe_case_solution(int case_index, int solution_number,
+                                       const CaseSolution& solution, const PixelRect& window,
+                                       const ContourInput& input, const DisplaySettings& display,
+                                       const LabelSet& names) {
+    const ArcAngles arcs =
+        solution_arcs(case_index, arc_flag_of(solution_number, display.display_mode),
+                      touch_directions(solution, input), display);
+    return describe_solution(window, arcs, solution, input, display, names);
+}
+
 PixelRect window_bounds(const ViewWindow& view) {
     return {view.left, view.top, static_cast<float>(view.left + view.width - 1.0),
             static_cast<float>(view.top + view.height - 1.0)};
@@ -98,9 +112,6 @@ void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& 
                      const CaseSolution& solution_2, const float& case_index,
                      const float& page_slot, const ContourInput& input,
                      const DisplaySettings& display) {
-    const TouchDirections directions_1 = touch_directions(solution_1, input);
-    const TouchDirections directions_2 = touch_directions(solution_2, input);
-
     PixelRect window_1 = ENLARGED_WINDOW, window_2 = ENLARGED_WINDOW;
     if (page_slot != ZOOM_SHOWN) {
         const int first_view = page_slot == 1 ? 0 : 2;
@@ -115,13 +126,10 @@ void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& 
     const auto pen_y = static_cast<float>(window_1.top - 8.0);
     draw_text(screen, font, pen_x, pen_y, 1.0f, 0.0f, case_caption(index));
 
-    const float mode = display.display_mode;
     if (display.zoom_solution == 0 || display.zoom_solution == 1)
-        draw_one_solution(screen, font, window_1, index, mode, directions_1, solution_1, input,
-                          display);
+        draw_one_solution(screen, font, window_1, index, 1, solution_1, input, display);
     if (display.zoom_solution == 0 || display.zoom_solution == 2)
-        draw_one_solution(screen, font, window_2, index, static_cast<float>(1.0 - mode),
-                          directions_2, solution_2, input, display);
+        draw_one_solution(screen, font, window_2, index, 2, solution_2, input, display);
 }
 
 }  // namespace kontur

@@ -2,7 +2,7 @@
 // solutions with the arcs chosen by case and display mode, and the frames.
 #pragma once
 
-#include "drawing/solution_view.h"
+#include "drawing/solution_drawing.h"
 #include "font/glyph_font.h"
 #include "model/model.h"
 #include "screen/screen.h"
@@ -31,6 +31,17 @@ TouchDirections touch_directions(const CaseSolution& solution, const ContourInpu
 // circle's sector on the side its case takes, both sides swapped when e = 1.
 ArcAngles solution_arcs(int case_index, float arc_flag, const TouchDirections& directions,
                         const DisplaySettings& display);
+
+// The arc flag of solution_number (1 or 2): the display mode for solution 1,
+// the other mode for its mirror image.
+float arc_flag_of(int solution_number, float display_mode);
+
+// The drawing of solution_number (1 or 2) of case case_index (0..3) in window,
+// its points named by names: the arcs its case and arc flag choose, fitted.
+SolutionDrawing describe_case_solution(int case_index, int solution_number,
+                                       const CaseSolution& solution, const PixelRect& window,
+                                       const ContourInput& input, const DisplaySettings& display,
+                                       const LabelSet& names);
 
 // A view window as inclusive pixel bounds.
 PixelRect window_bounds(const ViewWindow& view);

@@ -29,16 +29,6 @@ int set_pixels_around(const Screen& screen, float x, float y) {
     return count;
 }
 
-void write_label(Screen& screen, const GlyphFont& font, PlanePoint point, float guard_radius,
-                 const PixelRect& window, const DisplaySettings& display, std::string_view text) {
-    const std::optional<PlanePoint> spot =
-        place_label(screen, point.x, point.y, guard_radius, window, display.view_margin);
-    if (!spot)
-        return;
-    float pen_x = spot->x;
-    draw_text(screen, font, pen_x, spot->y, 0.0f, 0.0f, text);
-}
-
 }  // namespace
 
 LabelSet view_labels(int view) {
@@ -97,24 +87,44 @@ std::optional<PlanePoint> place_label(const Screen& screen, float px, float py, 
     return best_spot ? best_spot : first_in_bounds;
 }
 
-void draw_point_labels(Screen& screen, const GlyphFont& font, const PixelRect& window,
-                       const Fit& fit, const CaseSolution& solution, const ContourInput& input,
-                       const DisplaySettings& display) {
-    const LabelSet names = label_set(window, display);
+PointLabels point_labels(const CaseSolution& solution, const ContourInput& input,
+                         const DisplaySettings& display, const LabelSet& names) {
+    PointLabels labels;
+    const auto add = [&labels](const char* text, float x, float y, float guard_radius) {
+        labels.items[labels.count++] = {text, {x, y}, guard_radius, std::nullopt};
+    };
     if (input.point_guard_colour != 0) {
         const float g = display.point_guard_radius;
-        write_label(screen, font, fit.pixel_of(solution.touch1_x, solution.touch1_y), g, window,
-                    display, names.touch_1);
-        write_label(screen, font, fit.pixel_of(solution.touch2_x, solution.touch2_y), g, window,
-                    display, names.touch_2);
+        add(names.touch_1, solution.touch1_x, solution.touch1_y, g);
+        add(names.touch_2, solution.touch2_x, solution.touch2_y, g);
     }
     if (input.centre_guard_colour != 0) {
         const float g = display.centre_guard_radius;
-        write_label(screen, font, fit.pixel_of(input.x1, input.y1), g, window, display, "M1");
-        write_label(screen, font, fit.pixel_of(input.x2, input.y2), g, window, display, "M2");
-        write_label(screen, font, fit.pixel_of(solution.centre_x, solution.centre_y), g, window,
-                    display, names.third_centre);
+        add("M1", input.x1, input.y1, g);
+        add("M2", input.x2, input.y2, g);
+        add(names.third_centre, solution.centre_x, solution.centre_y, g);
     }
+    return labels;
+}
+
+void write_point_labels(Screen& screen, const GlyphFont& font, const PixelRect& window,
+                        const Fit& fit, float margin, PointLabels& labels) {
+    for (int i = 0; i < labels.count; ++i) {
+        PointLabel& label = labels.items[i];
+        const PlanePoint point = fit.pixel_of(label.point.x, label.point.y);
+        label.corner = place_label(screen, point.x, point.y, label.guard_radius, window, margin);
+        if (!label.corner)
+            continue;
+        float pen_x = label.corner->x;
+        draw_text(screen, font, pen_x, label.corner->y, 0.0f, 0.0f, label.text);
+    }
+}
+
+void draw_point_labels(Screen& screen, const GlyphFont& font, const PixelRect& window,
+                       const Fit& fit, const CaseSolution& solution, const ContourInput& input,
+                       const DisplaySettings& display) {
+    PointLabels labels = point_labels(solution, input, display, label_set(window, display));
+    write_point_labels(screen, font, window, fit, display.view_margin, labels);
 }
 
 }  // namespace kontur

@@ -3,6 +3,7 @@
 // drawing (and of the labels before it) as possible.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "drawing/solution_view.h"
@@ -42,6 +43,30 @@ float label_reach(float a, float w, float h);
 // inside it.
 std::optional<PlanePoint> place_label(const Screen& screen, float px, float py, float g,
                                       const PixelRect& window, float margin);
+
+// One label of a view: its text, the point it names (drawing units), the
+// radius of that point's protection circle, and the top-left pixel where it
+// was written (none before writing, or when no spot lies inside the window).
+struct PointLabel {
+    const char* text = "";
+    PlanePoint point;
+    float guard_radius = 0;
+    std::optional<PlanePoint> corner;
+};
+
+// The labels of one view in writing order: T1, T2 (when the point guards are
+// drawn), M1, M2, C (when the centre guards are drawn).
+struct PointLabels {
+    std::array<PointLabel, 5> items;
+    int count = 0;
+};
+PointLabels point_labels(const CaseSolution& solution, const ContourInput& input,
+                         const DisplaySettings& display, const LabelSet& names);
+
+// Writes the labels in order, each where it covers least of what the screen
+// shows, and records where each went.
+void write_point_labels(Screen& screen, const GlyphFont& font, const PixelRect& window,
+                        const Fit& fit, float margin, PointLabels& labels);
 
 // Writes the labels in the order T1, T2 (when the point guards are drawn),
 // M1, M2, C (when the centre guards are drawn), so each avoids the earlier.

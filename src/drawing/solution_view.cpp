@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "drawing/labels.h"
+#include "drawing/solution_drawing.h"
 #include "screen/numbers.h"
 
 namespace kontur {
@@ -38,26 +38,6 @@ void unite(Extent& box, const Extent& other) {
 // seven significant digits.
 double text_value(float x) {
     return parse_number(number_text(x));
-}
-
-int attribute_of(float colour) {
-    return round_to_int(colour);
-}
-
-void draw_sector(Screen& screen, PlanePoint centre, float scaled_radius, float sector_rad,
-                 float start, float end, int attribute) {
-    if (draws_whole_circle(sector_rad, scaled_radius, start, end))
-        screen.draw_circle(centre.x, centre.y, scaled_radius, attribute);
-    else
-        screen.draw_arc(centre.x, centre.y, scaled_radius, attribute, start, end);
-}
-
-void draw_guard(Screen& screen, PlanePoint centre, float radius, int attribute) {
-    screen.draw_circle(centre.x, centre.y, radius, attribute);
-}
-
-void draw_line_between(Screen& screen, PlanePoint from, PlanePoint to, int attribute) {
-    screen.draw_line(from.x, from.y, to.x, to.y, attribute);
 }
 
 }  // namespace
@@ -161,56 +141,9 @@ bool draws_whole_circle(float sector_rad, float scaled_radius, float start, floa
 void draw_solution_view(Screen& screen, const GlyphFont& font, const PixelRect& window,
                         const ArcAngles& arcs, const CaseSolution& solution,
                         const ContourInput& input, const DisplaySettings& display) {
-    // A negative radius is drawn as the circle of its size, consistently for
-    // the fit, the sector ends and the arcs.
-    const float r1 = std::abs(input.r1), r2 = std::abs(input.r2), r3 = std::abs(input.r3);
-    const Fit fit =
-        fit_extent(solution_extent(arcs, solution, input, display), window, display.view_margin);
-    const auto pixel = [&fit](PlanePoint p) { return fit.pixel_of(p.x, p.y); };
-    const PlanePoint m1 = fit.pixel_of(input.x1, input.y1);
-    const PlanePoint m2 = fit.pixel_of(input.x2, input.y2);
-    const PlanePoint c = fit.pixel_of(solution.centre_x, solution.centre_y);
-    const PlanePoint t1 = fit.pixel_of(solution.touch1_x, solution.touch1_y);
-    const PlanePoint t2 = fit.pixel_of(solution.touch2_x, solution.touch2_y);
-
-    if (input.aux_line_colour != 0) {
-        const int aux = attribute_of(input.aux_line_colour);
-        const auto on_1 = [&](float a) {
-            return pixel(point_on_circle(input.x1, input.y1, r1, a));
-        };
-        const auto on_2 = [&](float a) {
-            return pixel(point_on_circle(input.x2, input.y2, r2, a));
-        };
-        draw_line_between(screen, m1, on_1(arcs.circle_1_start), aux);
-        draw_line_between(screen, m1, on_1(arcs.circle_1_end), aux);
-        draw_line_between(screen, c, t1, aux);
-        draw_line_between(screen, c, t2, aux);
-        draw_line_between(screen, m2, on_2(arcs.circle_2_start), aux);
-        draw_line_between(screen, m2, on_2(arcs.circle_2_end), aux);
-    }
-    if (input.contour_colour != 0) {
-        const int contour = attribute_of(input.contour_colour);
-        const auto scaled = [&fit](float r) {
-            return static_cast<float>(fit.k * static_cast<double>(r));
-        };
-        draw_sector(screen, m1, scaled(r1), display.sector_rad_1, arcs.circle_1_start,
-                    arcs.circle_1_end, contour);
-        screen.draw_arc(c.x, c.y, scaled(r3), contour, arcs.third_start, arcs.third_end);
-        draw_sector(screen, m2, scaled(r2), display.sector_rad_2, arcs.circle_2_start,
-                    arcs.circle_2_end, contour);
-    }
-    if (input.centre_guard_colour != 0) {
-        const int guard = attribute_of(input.centre_guard_colour);
-        draw_guard(screen, m1, display.centre_guard_radius, guard);
-        draw_guard(screen, m2, display.centre_guard_radius, guard);
-        draw_guard(screen, c, display.centre_guard_radius, guard);
-    }
-    if (input.point_guard_colour != 0) {
-        const int guard = attribute_of(input.point_guard_colour);
-        draw_guard(screen, t1, display.point_guard_radius, guard);
-        draw_guard(screen, t2, display.point_guard_radius, guard);
-    }
-    draw_point_labels(screen, font, window, fit, solution, input, display);
+    SolutionDrawing drawing =
+        describe_solution(window, arcs, solution, input, display, label_set(window, display));
+    paint_solution(screen, font, drawing);
 }
 
 }  // namespace kontur
