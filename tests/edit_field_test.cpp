@@ -84,6 +84,17 @@ TEST(EditField, AcceptedEntriesAreStoredAndShownAtTheField) {
         {COLOUR, "7.5", 8, 58, " 8 "},
         {COLOUR, "14.5", 14, 58, " 14 "},
         {COLOUR, "0", 0, 58, " 0 "},
+        // A comma is the decimal point, in every kind; a second separator ends the number.
+        {VALUE, "2,5", 2.5f, 58, " 2.5 "},
+        {VALUE, "-0,5", -0.5f, 59, "-.5 "},
+        {VALUE, "1,25", 1.25f, 58, " 1.25 "},
+        {VALUE, "12,3456", 12.346f, 58, " 12.346 "},
+        {VALUE, "1,2,3", 1.2f, 58, " 1.2 "},
+        {VALUE, "1.2,3", 1.2f, 58, " 1.2 "},
+        {VALUE, "1,2.3", 1.2f, 58, " 1.2 "},
+        {ANGLE, "59,5", 60, 58, " 60 "},
+        {COLOUR, "7,5", 8, 58, " 8 "},
+        {COLOUR, ",5", 0, 58, " 0 "},
     };
     for (const auto& c : cases) {
         Edit edit(entries({c.typed}));
@@ -97,6 +108,15 @@ TEST(EditField, AcceptedEntriesAreStoredAndShownAtTheField) {
         EXPECT_EQ(read_cell_attribute(edit.s.screen.pixels(), 9, 59), 12) << c.typed;
         EXPECT_EQ(edit.events(), "") << c.typed;  // no beep
     }
+}
+
+// The echo shows the comma as typed; the accepted value is shown with its point.
+TEST(EditField, EchoShowsTheCommaTheValueShowsThePoint) {
+    Edit edit("type -1,25\nshot typing\nkey Enter\n");
+    ASSERT_TRUE(edit.run(VALUE));
+    EXPECT_EQ(edit.shot_row("typing", 9), BLANK_ROW.substr(0, 58) + "-1,25" + BLANK_ROW.substr(63));
+    EXPECT_EQ(edit.row(9), BLANK_ROW.substr(0, 58) + "-1.25 " + BLANK_ROW.substr(64));
+    EXPECT_EQ(edit.target, -1.25f);
 }
 
 TEST(EditField, EnterAloneKeepsAValueAndRedrawsIt) {

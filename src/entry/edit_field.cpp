@@ -1,5 +1,6 @@
 #include "entry/edit_field.h"
 
+#include <algorithm>
 #include <string>
 
 #include "entry/fixed_text.h"
@@ -69,7 +70,10 @@ FieldCheck check_entry(std::string_view typed, float current, FieldKind kind) {
             return refused(&EMPTY_ENTRY_MESSAGE);
         return {true, current};
     }
-    const float v = static_cast<float>(parse_number(typed));
+    // A German keyboard types the decimal point as a comma.
+    std::string number(typed);
+    std::replace(number.begin(), number.end(), ',', '.');
+    const float v = static_cast<float>(parse_number(number));
     // A text that reads as zero counts only when it is exactly "0".
     if (v == 0 && typed != "0")
         return refused();

@@ -44,7 +44,8 @@ FieldCheck check_entry(std::string_view typed, float current, FieldKind kind);
 
 // Edits target at (row, column) until an entry is accepted. kind is a
 // FieldKind code. An empty entry keeps the value unless target is NO_VALUE;
-// only the text "0" is taken as zero. Value entries (-999.999 to 999.999) are
+// only the text "0" is taken as zero. A comma is read as the decimal point
+// (the echo keeps it); a second separator ends the number. Value entries (-999.999 to 999.999) are
 // kept to the nearest thousandth, angles (0 to 360) and colours (0 to 15) to
 // the nearest whole number, halves to even. A refusal flushes the keyboard and
 // beeps; a range or empty-entry refusal also leaves a message on MESSAGE_ROW.
