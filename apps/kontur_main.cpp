@@ -23,6 +23,7 @@ void print_help(const std::filesystem::path& program_dir) {
                  "  1 to 4     enlarge one view           V   back from the enlargement\n"
                  "  D          other display mode         W   next page of cases\n"
                  "  N          new calculation            E   end the program\n"
+                 "Alt+Enter switches between the window and full screen, on every screen.\n"
                  "\n"
                  "The font file ALPHAW.WRT is taken from the first of these that exists:\n";
     for (const auto& candidate : kontur::glyph_font_candidates(program_dir))

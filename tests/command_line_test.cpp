@@ -51,8 +51,8 @@ TEST(CommandLine, KonturHelpNamesTheKeysAndWhereTheFontIsLookedFor) {
     GTEST_SKIP() << "built without the SDL program";
 #else
     const ProcessResult help = run_process({KONTUR_PROGRAM, "--help"});
-    for (const char* part : {"1 to 4", " D ", " W ", " V ", " N ", " E ", "./ALPHAW.WRT\n",
-                             "/share/kontur/ALPHAW.WRT\n"})
+    for (const char* part : {"1 to 4", " D ", " W ", " V ", " N ", " E ", "Alt+Enter",
+                             "./ALPHAW.WRT\n", "/share/kontur/ALPHAW.WRT\n"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part << " in\n" << help.out;
 #endif
 }

@@ -34,10 +34,14 @@ import sys
 import time
 import zlib
 
+import desktop
+
 WIDTH, HEIGHT = 640, 480
 # Xvfb screen size: large enough that the program opens its window at twice the size.
-XVFB_SCREEN = "1600x1200x24"
+XVFB_SIZE = (1600, 1200)
+XVFB_SCREEN = f"{XVFB_SIZE[0]}x{XVFB_SIZE[1]}x24"
 EXPECTED_SCALE = 2
+WINDOW_SIZE = (WIDTH * EXPECTED_SCALE, HEIGHT * EXPECTED_SCALE)
 WINDOW_TITLE = "Konturberechnungsprogramm"
 AUDIO_RATE = 44100  # the rate the program asks for; the disk driver grants it as asked
 TONE_HZ, TONE_MS, TOLERANCE = 37.0, 5 / 18.2 * 1000, 0.10
@@ -83,6 +87,10 @@ class Idle:
         self.seconds = seconds
 
 
+class Fullscreen:
+    """Alt+Enter: the window to full screen or back; no key of the program."""
+
+
 def key_of_name(name, line_number):
     if name in XDOTOOL_KEYS:
         return Key(f"key {name}", ["key", XDOTOOL_KEYS[name]])
@@ -105,6 +113,8 @@ def read_session(path):
                 steps.append(key_of_name(rest.strip(), number))
             elif word == "idle":
                 steps.append(Idle(float(rest)))
+            elif word == "fullscreen":
+                steps.append(Fullscreen())
             else:
                 raise Failure(f"session line {number}: unknown step {word!r}")
     return steps
@@ -241,31 +251,47 @@ def channel_byte(mask, msb_first):
 
 
 def parse_xwd(data):
+    """The picture in the window: the largest whole-number scale that fits, centred,
+    black around it (anything else there counts as a non-uniform capture)."""
     header = struct.unpack(">25I", data[:100])
     header_size, pixmap_format, width, height = header[0], header[2], header[4], header[5]
     byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
     masks, colour_count = header[14:17], header[19]
     if pixmap_format != 2 or bits_per_pixel != 32:
         raise Failure(f"xwd: format {pixmap_format} with {bits_per_pixel} bits per pixel")
-    if width % WIDTH or height % HEIGHT or width // WIDTH != height // HEIGHT:
+    scale = min(width // WIDTH, height // HEIGHT)
+    if scale == 0:
         return Capture(None, (width, height), False)
-    scale = width // WIDTH
+    left, top = (width - WIDTH * scale) // 2, (height - HEIGHT * scale) // 2
     start = header_size + 12 * colour_count
     offsets = [channel_byte(mask, byte_order == 1) for mask in masks]
     rgb, uniform = bytearray(WIDTH * HEIGHT * 3), True
+
+    def black(line, first_x, end_x):
+        return all(not any(data[line + 4 * first_x + offset:line + 4 * end_x:4])
+                   for offset in offsets)
+
+    for y in range(height):
+        line = start + y * bytes_per_line
+        inside = top <= y < top + HEIGHT * scale
+        if not (black(line, 0, left if inside else width) and
+                black(line, left + WIDTH * scale if inside else width, width)):
+            uniform = False
     step = 4 * scale
     for y in range(HEIGHT):
-        line = start + y * scale * bytes_per_line
+        line = start + (top + y * scale) * bytes_per_line + 4 * left
+        end = line + WIDTH * step
         out = y * WIDTH * 3
         for channel, offset in enumerate(offsets):
-            first = data[line + offset:line + width * 4:step]
+            first = data[line + offset:end:step]
             rgb[out + channel:out + WIDTH * 3:3] = first
             # Whole-number scaling with nearest-neighbour sampling: every block of
             # scale x scale window pixels shows one picture pixel.
             for dy in range(scale):
                 row = line + dy * bytes_per_line
                 for dx in range(scale):
-                    if data[row + 4 * dx + offset:row + width * 4:step] != first:
+                    if data[row + 4 * dx + offset:row + 4 * dx + offset + WIDTH * step:step] \
+                            != first:
                         uniform = False
     return Capture(bytes(rgb), (width, height), uniform)
 
@@ -436,15 +462,18 @@ class Window:
         if result.returncode != 0:
             raise Failure(f"xdotool {' '.join(key.xdotool_args)}: {result.stderr.decode().strip()}")
 
-    def wait_for(self, name, want, deadline):
-        """Captures the window until it shows `want`; fails with the last capture kept."""
+    def wait_for(self, name, want, deadline, size=WINDOW_SIZE, resizing=False):
+        """Captures the window until it shows `want` at `size` (while `resizing`, the
+        window may still have another size for a while); fails with the last capture kept."""
         while True:
             self.check_alive()
             got = self.capture()
-            expected_size = (WIDTH * EXPECTED_SCALE, HEIGHT * EXPECTED_SCALE)
-            if got.size != expected_size:
+            if got.size != size:
+                if resizing and deadline.left() > 0:
+                    time.sleep(POLL_SECONDS)
+                    continue
                 raise Failure(f"the window is {got.size[0]} x {got.size[1]}, not "
-                              f"{expected_size[0]} x {expected_size[1]}")
+                              f"{size[0]} x {size[1]}")
             if got.blocks_uniform and got.rgb == want:
                 return
             if deadline.left() <= 0:
@@ -469,11 +498,59 @@ def wait_for_tones(tones, count, ended, window, deadline, key_index):
         time.sleep(POLL_SECONDS)
 
 
+def check_start_up(options, env, work, title, log, deadline):
+    """Starts the program on the bare display and ends it again: its window must
+    appear once, and show the title as it appears. Returns the milliseconds from the
+    start to the window's appearance and to the start of the first capture that saw
+    the title in it."""
+    watch = desktop.TopLevelWatch(env["DISPLAY"])
+    process = None
+    try:
+        started = time.monotonic()
+        process = subprocess.Popen([options.kontur], cwd=work,
+                                   env=dict(env, SDL_AUDIODRIVER="dummy"),
+                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                   preexec_fn=die_with_parent)
+        window = watch.read(min(max(deadline.left(), 1), 20))
+        if window is None:
+            raise Failure("at start-up: no window appeared")
+        mapped = watch.first(desktop.MAP_NOTIFY) - started
+        if watch.count(desktop.DESTROY_NOTIFY):
+            raise Failure("at start-up: a window was destroyed before the program's appeared")
+        # The picture follows the map within a few X requests; a loaded machine may
+        # let another client's capture in between.
+        capture_deadline = Deadline(min(max(deadline.left(), 1), 5))
+        while True:
+            asked = time.monotonic()
+            shot = subprocess.run([options.xwd, "-silent", "-id", str(window)], env=env,
+                                  capture_output=True, timeout=10)
+            got = parse_xwd(shot.stdout) if shot.returncode == 0 else None
+            if got is not None and got.blocks_uniform and got.rgb == title:
+                shown = asked - started
+                break
+            if process.poll() is not None:
+                raise Failure(f"at start-up: the program ended with status {process.returncode}")
+            capture_deadline.check("at start-up: the window never showed the title")
+            time.sleep(0.005)
+        watch.read(0.3)
+        if watch.count(desktop.MAP_NOTIFY) != 1 or watch.count(desktop.DESTROY_NOTIFY):
+            raise Failure("at start-up: the window appeared more than once")
+        # Ending the program from outside closes its window: a clean end.
+        process.terminate()
+        status = process.wait(timeout=10)
+        if status != 0:
+            raise Failure(f"the program ended with status {status} when told to end")
+        return mapped * 1000, shown * 1000
+    finally:
+        watch.close()
+        stop(process)
+
+
 def play(options, steps, record, work, deadline):
     audio_path = os.path.join(work, "tone.raw")
     if os.path.exists(audio_path):
         os.remove(audio_path)
-    xvfb = kontur = None
+    xvfb = kontur = window_manager = None
     measurements = []
     with open(os.path.join(work, "xvfb.log"), "w") as xvfb_log, \
             open(os.path.join(work, "kontur.log"), "w") as kontur_log:
@@ -488,6 +565,12 @@ def play(options, steps, record, work, deadline):
             # checked by the headless tests, which run the same library.
             env["ASAN_OPTIONS"] = ":".join(
                 filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+            title = read_indexed_png(os.path.join(work, shot_name(0) + ".png"))
+            mapped_ms, title_ms = check_start_up(options, env, work, title, kontur_log, deadline)
+            print(f"start-up: the window appeared {mapped_ms:.0f} ms after the program was "
+                  f"started; the first capture showing the title was taken at {title_ms:.0f} ms")
+            window_manager = desktop.start_window_manager(options.window_manager, display,
+                                                          xvfb_log, die_with_parent)
             kontur = subprocess.Popen([options.kontur], cwd=work, env=env,
                                       stdin=subprocess.DEVNULL, stdout=kontur_log,
                                       stderr=kontur_log, preexec_fn=die_with_parent)
@@ -503,7 +586,16 @@ def play(options, steps, record, work, deadline):
 
             window.wait_for(shot_name(0), expected(0), deadline)
             key_index, tones_wanted = 0, 0
+            fullscreen = False
             for step in steps:
+                if isinstance(step, Fullscreen):
+                    # Alt+Enter changes the window only: the picture stays the one
+                    # of the last key, whole-pixel scaled, centred, black around.
+                    window.send(Key("Alt+Enter", ["key", "alt+Return"]))
+                    fullscreen = not fullscreen
+                    window.wait_for(shot_name(key_index), expected(key_index), deadline,
+                                    XVFB_SIZE if fullscreen else WINDOW_SIZE, resizing=True)
+                    continue
                 if isinstance(step, Idle):
                     before = cpu_seconds(kontur.pid)
                     time.sleep(step.seconds)
@@ -530,6 +622,7 @@ def play(options, steps, record, work, deadline):
             return measurements, tones.finish(), tones_wanted
         finally:
             stop(kontur)
+            stop(window_manager)
             stop(xvfb)
 
 
@@ -561,6 +654,8 @@ def main():
     parser.add_argument("--xvfb", default="Xvfb")
     parser.add_argument("--xdotool", default="xdotool")
     parser.add_argument("--xwd", default="xwd")
+    parser.add_argument("--window-manager", default="openbox",
+                        help="an EWMH window manager taking --sm-disable, for full screen")
     parser.add_argument("--timeout", type=float, default=120, help="seconds for everything")
     parser.add_argument("--max-cpu", type=float, default=0.10,
                         help="largest share of one core the waiting program may use")
@@ -587,7 +682,7 @@ def main():
         if not record.ended_by_exit or record.last_shot != keys - 1:
             raise Failure("the session must end the program with its last key")
         measurements, tones, tones_wanted = play(options, steps, record, work, deadline)
-    except (Failure, subprocess.TimeoutExpired) as failure:
+    except (Failure, desktop.DesktopFailure, subprocess.TimeoutExpired) as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
     problems = check_tones(tones, tones_wanted)

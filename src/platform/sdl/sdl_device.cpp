@@ -87,6 +87,10 @@ bool draws_into_memory(const char* driver) {
     return false;
 }
 
+bool is_fullscreen_toggle(const SDL_Keysym& sym) {
+    return (sym.sym == SDLK_RETURN || sym.sym == SDLK_KP_ENTER) && (sym.mod & KMOD_ALT) != 0;
+}
+
 }  // namespace
 
 SdlDevice::SdlDevice() {
@@ -100,7 +104,7 @@ SdlDevice::SdlDevice() {
     // showing it.
     window_ = SDL_CreateWindow("Konturberechnungsprogramm (Kreise)", SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr)
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ != nullptr)
@@ -222,6 +226,14 @@ void SdlDevice::present(const Frame& frame) {
     SDL_RenderPresent(renderer_);
 }
 
+void SdlDevice::toggle_fullscreen() {
+    // The desktop's own mode: nothing is switched, and the renderer keeps scaling by
+    // whole pixels, centred, with black around.
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    render();
+}
+
 void SdlDevice::handle_event(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -231,6 +243,12 @@ void SdlDevice::handle_event(const SDL_Event& event) {
                 keys_.emplace_back(1, c);
             break;
         case SDL_KEYDOWN: {
+            // Alt+Enter belongs to the window, as on a PC, and is no key of the program.
+            if (is_fullscreen_toggle(event.key.keysym)) {
+                if (event.key.repeat == 0)
+                    toggle_fullscreen();
+                break;
+            }
             std::string key = key_of_keydown(event.key.keysym);
             if (!key.empty())
                 keys_.push_back(key);

@@ -42,6 +42,7 @@ class SdlDevice : public Device {
     void open_audio();
     void release();
     void handle_event(const SDL_Event& event);
+    void toggle_fullscreen();
     void compose();
     void render();
 
