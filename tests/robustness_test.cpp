@@ -41,12 +41,15 @@ std::string describe(const ContourInput& in) {
 void expect_inside(const Screen& screen, const PixelRect& window, const std::string& what) {
     int outside = 0;
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        if (y >= window.top - 8 && y < window.top)
+        const auto row = static_cast<float>(y);
+        if (row >= window.top - 8 && row < window.top)
             continue;
         for (int x = 0; x < SCREEN_WIDTH; ++x) {
             if (screen.pixel_at(x, y) == 0)
                 continue;
-            if (x >= window.left && x <= window.right && y >= window.top && y <= window.bottom)
+            const auto column = static_cast<float>(x);
+            if (column >= window.left && column <= window.right && row >= window.top &&
+                row <= window.bottom)
                 continue;
             ++outside;
         }

@@ -238,8 +238,8 @@ TEST_P(ShotHashes, EveryShotAsCommitted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ShotHashes, ::testing::ValuesIn(GROUPS),
-                         [](const ::testing::TestParamInfo<Group>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Group>& param_info) {
+                             return std::string(param_info.param.name);
                          });
 
 }  // namespace

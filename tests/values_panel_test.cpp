@@ -140,9 +140,10 @@ TEST(ValuesPanel, FullPageStandsAtTheHeightsOfTheExample) {
         if (line.text.find(" = ") == std::string::npos)
             continue;
         ++numbers;
+        const auto top = static_cast<int>(line.y);
         for (int dy = 0; dy < 6; ++dy)
             for (int dx = -1; dx < 6; ++dx)
-                ASSERT_EQ(panel[(line.y + dy) * SCREEN_WIDTH + 569 + dx],
+                ASSERT_EQ(panel[(top + dy) * SCREEN_WIDTH + 569 + dx],
                           point[dy * SCREEN_WIDTH + 569 + dx])
                     << line.text << " at y " << line.y;
     }

@@ -18,19 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "font/glyph_font.h"
+
 namespace kontur {
 namespace {
 
-constexpr int FIRST_CODE = 33;
-constexpr int LAST_CODE = 156;
-constexpr int SLOT_COUNT = LAST_CODE - FIRST_CODE + 1;
-constexpr int SLOT_BYTES = 28;
-constexpr int TABLE_BYTES = SLOT_COUNT * SLOT_BYTES;
-constexpr int MAX_GLYPH_SIZE = 5;
-constexpr int PLANE_COUNT = 4;
-constexpr std::uint8_t SIGNATURE = 0xFD;
-
-using FontTable = std::array<std::uint8_t, TABLE_BYTES>;
+using FontTable = std::array<std::uint8_t, GLYPH_TABLE_BYTES>;
 
 // A glyph as written in the source: its rows of attribute characters.
 struct GlyphSource {
@@ -92,9 +85,10 @@ int parse_code(const std::string& text, int line) {
         throw SourceError(line, "expected \"code N\" with a decimal character code");
     }
     const int code = std::stoi(text.substr(digits_begin, pos - digits_begin));
-    if (code < FIRST_CODE || code > LAST_CODE) {
+    if (code < GLYPH_FIRST_CODE || code > GLYPH_LAST_CODE) {
         throw SourceError(line, "character code " + std::to_string(code) + " outside " +
-                                    std::to_string(FIRST_CODE) + ".." + std::to_string(LAST_CODE));
+                                    std::to_string(GLYPH_FIRST_CODE) + ".." +
+                                    std::to_string(GLYPH_LAST_CODE));
     }
     return code;
 }
@@ -106,14 +100,14 @@ void check_row(const std::string& row, const GlyphSource& glyph, int line) {
                 line, std::string("bad pixel character '") + c + "' (use '.' or a hex digit)");
         }
     }
-    if (row.size() > MAX_GLYPH_SIZE) {
-        throw SourceError(line, "row wider than " + std::to_string(MAX_GLYPH_SIZE) + " pixels");
+    if (row.size() > GLYPH_MAX_SIZE) {
+        throw SourceError(line, "row wider than " + std::to_string(GLYPH_MAX_SIZE) + " pixels");
     }
     if (!glyph.rows.empty() && row.size() != glyph.rows.front().size()) {
         throw SourceError(line, "row width differs from the glyph's first row");
     }
-    if (glyph.rows.size() == MAX_GLYPH_SIZE) {
-        throw SourceError(line, "glyph taller than " + std::to_string(MAX_GLYPH_SIZE) + " rows");
+    if (glyph.rows.size() == GLYPH_MAX_SIZE) {
+        throw SourceError(line, "glyph taller than " + std::to_string(GLYPH_MAX_SIZE) + " rows");
     }
 }
 
@@ -183,16 +177,16 @@ void put_word(std::uint8_t* at, int value) {
 // Writes one glyph into its slot: width, height, then per row one byte per bit plane,
 // bit 7 being the leftmost pixel.
 void encode_glyph(const GlyphSource& glyph, FontTable& table) {
-    std::uint8_t* slot = table.data() + (glyph.code - FIRST_CODE) * SLOT_BYTES;
+    std::uint8_t* slot = table.data() + (glyph.code - GLYPH_FIRST_CODE) * GLYPH_SLOT_BYTES;
     const int width = static_cast<int>(glyph.rows.front().size());
     const int height = static_cast<int>(glyph.rows.size());
     put_word(slot, width);
     put_word(slot + 2, height);
     for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = slot + 4 + y * PLANE_COUNT;
+        std::uint8_t* row = slot + 4 + y * GLYPH_PLANE_COUNT;
         for (int x = 0; x < width; ++x) {
             const int attribute = *pixel_attribute(glyph.rows[y][x]);
-            for (int plane = 0; plane < PLANE_COUNT; ++plane) {
+            for (int plane = 0; plane < GLYPH_PLANE_COUNT; ++plane) {
                 if (attribute & (1 << plane)) {
                     row[plane] |= static_cast<std::uint8_t>(0x80 >> x);
                 }
@@ -219,8 +213,9 @@ std::vector<GlyphSource> read_source(std::istream& in) {
 }
 
 bool write_font_file(const std::string& path, const FontTable& table) {
-    std::array<std::uint8_t, 7> header{SIGNATURE};  // segment and offset stay 0
-    put_word(header.data() + 5, TABLE_BYTES);
+    std::array<std::uint8_t, GLYPH_FILE_HEADER_BYTES> header{
+        GLYPH_FILE_SIGNATURE};  // segment and offset stay 0
+    put_word(header.data() + 5, GLYPH_TABLE_BYTES);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(header.data()), header.size());
     out.write(reinterpret_cast<const char*>(table.data()), table.size());

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../src/screen/cp437.h"
+#include "screen/cp437.h"
 
 namespace {
 

@@ -108,7 +108,8 @@ void run_calculation(ProgramState& state) {
     results.no_solution_mask = 0;
     for (TangencyCase c : ALL_CASES)
         if (!compute_case(c, state.input, results))
-            results.no_solution_mask = results.no_solution_mask + case_bit_of(c);
+            results.no_solution_mask =
+                results.no_solution_mask + static_cast<float>(case_bit_of(c));
     if (results.no_solution_mask != 15)
         count_solved_cases(results);
 }

@@ -10,8 +10,6 @@ namespace kontur {
 
 namespace {
 
-constexpr int HEADER_BYTES = 7;
-
 FontLoadError font_error(const std::filesystem::path& file, const std::string& cause) {
     return FontLoadError(file.string() + ": " + cause);
 }
@@ -42,9 +40,9 @@ void load_glyph_font(GlyphFont& font, const std::filesystem::path& file) {
         const bool exists = std::filesystem::exists(file, ec);
         throw font_error(file, exists ? "Permission denied" : "File not found");
     }
-    std::uint8_t header[HEADER_BYTES] = {};
-    in.read(reinterpret_cast<char*>(header), HEADER_BYTES);
-    if (in.gcount() != HEADER_BYTES || header[0] != GLYPH_FILE_SIGNATURE)
+    std::uint8_t header[GLYPH_FILE_HEADER_BYTES] = {};
+    in.read(reinterpret_cast<char*>(header), GLYPH_FILE_HEADER_BYTES);
+    if (in.gcount() != GLYPH_FILE_HEADER_BYTES || header[0] != GLYPH_FILE_SIGNATURE)
         throw font_error(file, "Bad file mode");
     const int announced = header[5] | (header[6] << 8);
     // Bytes beyond the table's size have no place in it and are not read.

@@ -20,7 +20,11 @@ inline constexpr int GLYPH_LAST_CODE = 156;
 inline constexpr int GLYPH_SLOT_COUNT = GLYPH_LAST_CODE - GLYPH_FIRST_CODE + 1;  // 124
 inline constexpr int GLYPH_SLOT_BYTES = 28;
 inline constexpr int GLYPH_TABLE_BYTES = GLYPH_SLOT_COUNT * GLYPH_SLOT_BYTES;  // 3472
+inline constexpr int GLYPH_MAX_SIZE = 5;     // pixels across and down
+inline constexpr int GLYPH_PLANE_COUNT = 4;  // bit planes of a glyph row, one byte each
 inline constexpr int GLYPH_ADVANCE = 6;
+// The file: FDh, segment and offset words, the table's length word, the table.
+inline constexpr int GLYPH_FILE_HEADER_BYTES = 7;
 inline constexpr std::uint8_t GLYPH_FILE_SIGNATURE = 0xFD;
 inline constexpr const char* GLYPH_FILE_NAME = "ALPHAW.WRT";
 

@@ -240,8 +240,9 @@ void Screen::draw_line(double x1, double y1, double x2, double y2, int attribute
             return;
         ax = to_pixel(cx1), ay = to_pixel(cy1), bx = to_pixel(cx2), by = to_pixel(cy2);
     }
-    const long dx = std::labs(static_cast<long>(bx) - ax), sx = ax < bx ? 1 : -1;
-    const long dy = -std::labs(static_cast<long>(by) - ay), sy = ay < by ? 1 : -1;
+    const long dx = std::labs(static_cast<long>(bx) - ax);
+    const long dy = -std::labs(static_cast<long>(by) - ay);
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     long err = dx + dy;
     for (;;) {
         put_pixel(ax, ay, attribute);

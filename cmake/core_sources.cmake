@@ -1,0 +1,6 @@
+# The core library's sources, for the native build and the web build alike:
+# every module under src/ except the platforms and kontur-calc's export
+# formats. A new module folder is part of every build at once.
+get_filename_component(KONTUR_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+file(GLOB KONTUR_CORE_SOURCES CONFIGURE_DEPENDS "${KONTUR_SOURCE_ROOT}/src/*/*.cpp")
+list(FILTER KONTUR_CORE_SOURCES EXCLUDE REGEX "/src/(platform|export)/")
