@@ -40,6 +40,16 @@ void print_help() {
                  "bad script or wrong arguments.\n";
 }
 
+// The event lines are the run's record: when they cannot all be written the
+// run has failed, whatever the program did.
+int after_writing_events(int status) {
+    std::cout.flush();
+    if (std::cout)
+        return status;
+    std::cerr << "kontur-replay: cannot write the event lines to standard output\n";
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,10 +69,10 @@ int main(int argc, char** argv) {
                 break;
             case 'h':
                 print_help();
-                return 0;
+                return after_writing_events(0);
             case 'V':
                 std::cout << "kontur-replay " KONTUR_VERSION "\n";
-                return 0;
+                return after_writing_events(0);
             case ':':
                 return usage("--out needs a folder");
             default:
@@ -76,6 +86,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path script_file = argv[optind];
     if (script_file.empty())
         return usage("no script given");
+    std::error_code kind_error;
+    if (std::filesystem::is_directory(script_file, kind_error))
+        return usage(script_file.string() + " is a folder, not a script");
     std::ifstream in(script_file);
     if (!in)
         return usage("cannot read " + script_file.string());
@@ -85,6 +98,8 @@ int main(int argc, char** argv) {
     } catch (const kontur::ScriptError& error) {
         return usage(script_file.string() + ": " + error.what());
     }
+    if (in.bad())
+        return usage("cannot read " + script_file.string());
     std::error_code ec;
     std::filesystem::create_directories(out_dir, ec);
     if (!std::filesystem::is_directory(out_dir))
@@ -107,10 +122,10 @@ int main(int argc, char** argv) {
                 std::cerr << "kontur-replay: " << outcome.message << '\n';
                 break;
         }
-        return outcome.exit_status();
+        return after_writing_events(outcome.exit_status());
     } catch (const kontur::ScriptFinished&) {
         std::cout << "end\n";
-        return 0;
+        return after_writing_events(0);
     } catch (const std::exception& error) {
         // A shot that cannot be written is the tool's failure, not the program's.
         std::cerr << "kontur-replay: " << error.what() << '\n';

@@ -284,6 +284,15 @@ TEST(Pages, RefusedKeysBeepAndLeaveTheScreen) {
     }
 }
 
+// Keys typed ahead after a shot are in the buffer before the next scripted key:
+// the first of them is refused and the flush before its beep takes the rest.
+TEST(Pages, KeysTypedAheadAfterAShotComeBeforeTheNextKey) {
+    const auto result = run_session(FOUR_CASES + "shot page\nahead x12\nkey 1\nshot zoom\n");
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.events, "shot page\nflush 2\nbeep\nshot zoom\n");
+    EXPECT_NE(shot(result, "zoom"), shot(result, "page"));
+}
+
 // The mirror solutions of a case show sectors of the same size: here circle 1
 // touches at an angle whose text begins like its sector end's, and must still
 // get its 70 degree sector, not an arc of nearly a whole turn.

@@ -24,9 +24,12 @@ fs::path fresh_dir(const std::string& name) {
     return dir;
 }
 
-ReplayRun replay(const std::string& arguments) {
+// Runs the tool; out holds standard error and, unless stdout_to names a file
+// for it, standard output.
+ReplayRun replay(const std::string& arguments, const std::string& stdout_to = "") {
     ReplayRun run;
-    const std::string command = std::string(KONTUR_REPLAY) + " " + arguments + " 2>&1";
+    const std::string command = std::string(KONTUR_REPLAY) + " " + arguments + " 2>&1" +
+                                (stdout_to.empty() ? "" : " >" + stdout_to);
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return run;
@@ -78,7 +81,14 @@ TEST(Replay, BadScriptsAndArgumentsExitWithTwo) {
     } cases[] = {{"key Enter\n\nkey Nonsense\n", "line 3"},
                  {"# fine\nwiggle 3\n", "line 2"},
                  {"shot ../x\n", "line 1"},
-                 {"type\n", "line 1"}};
+                 {"key Enter\nshot a\tb\n", "line 2"},
+                 {std::string("shot a\0b\n", 8), "line 1"},
+                 {"shot a\x7F\n", "line 1"},
+                 {"type\n", "line 1"},
+                 {"type 2\xE2\x82\xAC\n", "line 1: cannot type '\xE2\x82\xAC': U+20AC"},
+                 {"ahead \xC3\xA4x\xE2\x82\xAC\n", "U+20AC"},
+                 {"type a\xFF\n", "byte 0xFF is not UTF-8"},
+                 {"type a\xC3\n", "byte 0xC3 is not UTF-8"}};
     for (const auto& c : cases) {
         const ReplayRun run = replay(write_script(dir, c.script).string());
         EXPECT_EQ(run.status, 2) << c.script;
@@ -88,6 +98,16 @@ TEST(Replay, BadScriptsAndArgumentsExitWithTwo) {
     EXPECT_EQ(replay("--out").status, 2);
     EXPECT_EQ(replay((dir / "missing.txt").string()).status, 2);
     EXPECT_EQ(replay("--bogus x").status, 2);
+    const ReplayRun folder = replay(dir.string());
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.out.find("is a folder"), std::string::npos) << folder.out;
+}
+
+TEST(Replay, EventLinesThatCannotBeWrittenEndWithOne) {
+    const fs::path dir = fresh_dir("full");
+    const ReplayRun run = replay(write_script(dir, "key Enter\n").string(), "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("cannot write the event lines"), std::string::npos) << run.out;
 }
 
 }  // namespace

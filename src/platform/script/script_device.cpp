@@ -14,15 +14,77 @@ namespace kontur {
 
 namespace {
 
-std::vector<std::string> keys_of_text(std::string_view utf8) {
+ScriptError script_error(int line, const std::string& message) {
+    return ScriptError("script line " + std::to_string(line) + ": " + message);
+}
+
+// Bytes in the UTF-8 sequence that starts with lead; 1 for a byte that starts none.
+std::size_t utf8_sequence_length(unsigned char lead) {
+    if ((lead >> 5) == 6)
+        return 2;
+    if ((lead >> 4) == 14)
+        return 3;
+    if ((lead >> 3) == 30)
+        return 4;
+    return 1;
+}
+
+// The code point of one UTF-8 sequence, or -1 when the bytes are not UTF-8.
+long code_point_of(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() == 1)
+        return lead < 0x80 ? lead : -1;
+    if (sequence.size() != utf8_sequence_length(lead))
+        return -1;
+    long u = lead & (0x3F >> (sequence.size() - 1));
+    for (char c : sequence.substr(1)) {
+        const auto next = static_cast<unsigned char>(c);
+        if ((next & 0xC0) != 0x80)
+            return -1;
+        u = (u << 6) | (next & 0x3F);
+    }
+    return u;
+}
+
+// Why a character of a script's text cannot be typed.
+std::string untypable(std::string_view sequence) {
+    char text[64];
+    const long u = code_point_of(sequence);
+    if (u < 0)
+        std::snprintf(text, sizeof text, "byte 0x%02X is not UTF-8",
+                      static_cast<unsigned char>(sequence[0]));
+    else
+        std::snprintf(text, sizeof text, "U+%04lX is not a code page 437 character", u);
+    return u < 0 ? std::string("cannot type: ") + text
+                 : "cannot type '" + std::string(sequence) + "': " + text;
+}
+
+// One key per character; a character the keyboard cannot type stops the script.
+std::vector<std::string> keys_of_text(std::string_view utf8, int line) {
     std::vector<std::string> keys;
-    for (char c : utf8_to_cp437(utf8))
-        keys.emplace_back(1, c);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::string_view character =
+            utf8.substr(i, utf8_sequence_length(static_cast<unsigned char>(utf8[i])));
+        const std::string code = utf8_to_cp437(character);
+        if (code.size() != 1)
+            throw script_error(line, untypable(character));
+        keys.push_back(code);
+        i += character.size();
+    }
     return keys;
 }
 
-ScriptError script_error(int line, const std::string& message) {
-    return ScriptError("script line " + std::to_string(line) + ": " + message);
+// A shot name becomes two file names in the output folder: no folder parts,
+// no control characters.
+bool plain_file_name(std::string_view name) {
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (char c : name) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || code < 32 || code == 127)
+            return false;
+    }
+    return true;
 }
 
 ScriptStep parse_step(const std::string& text, int line) {
@@ -33,7 +95,7 @@ ScriptStep parse_step(const std::string& text, int line) {
     step.line = line;
     if (verb == "type" || verb == "ahead") {
         step.kind = verb == "type" ? ScriptStep::Kind::Keys : ScriptStep::Kind::Ahead;
-        step.keys = keys_of_text(rest);
+        step.keys = keys_of_text(rest, line);
         if (step.keys.empty())
             throw script_error(line, "'" + verb + "' needs text to type");
     } else if (verb == "key") {
@@ -42,9 +104,7 @@ ScriptStep parse_step(const std::string& text, int line) {
             throw script_error(line, "unknown key '" + rest + "'");
         step.keys = {key};
     } else if (verb == "shot") {
-        const bool plain = !rest.empty() && rest.find_first_of("/\\") == std::string::npos &&
-                           rest != "." && rest != "..";
-        if (!plain)
+        if (!plain_file_name(rest))
             throw script_error(line, "'shot' needs a plain file name");
         step.kind = ScriptStep::Kind::Shot;
         step.name = rest;
@@ -136,12 +196,15 @@ void ScriptDevice::take_shot(const std::string& name) {
 }
 
 std::string ScriptDevice::poll_key() {
-    if (!buffer_.empty()) {
-        std::string key = buffer_.front();
-        buffer_.pop_front();
-        return key;
-    }
-    while (next_step_ < steps_.size()) {
+    for (;;) {
+        // Keys typed ahead after a shot come before the next scripted key.
+        if (!buffer_.empty()) {
+            std::string key = buffer_.front();
+            buffer_.pop_front();
+            return key;
+        }
+        if (next_step_ == steps_.size())
+            throw ScriptFinished();
         const ScriptStep& step = steps_[next_step_];
         if (step.kind == ScriptStep::Kind::Shot) {
             take_shot(step.name);
@@ -157,7 +220,6 @@ std::string ScriptDevice::poll_key() {
         }
         return key;
     }
-    throw ScriptFinished();
 }
 
 void ScriptDevice::flush_keyboard() {
