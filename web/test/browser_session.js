@@ -1,9 +1,13 @@
 // The web version in a real browser: serves the built page on 127.0.0.1,
 // drives headless Chromium through a replay script with real key events and
 // compares the canvas at every shot, pixel for pixel, with the shot the replay
-// tool takes of the same script, and the count of tones before it. Then it
-// checks the end of the program, a new start, and a font file that cannot be
-// used.
+// tool takes of the same script, and the count of tones before it. While the
+// program waits on the title, the entry and a page it counts the page's polls
+// of the empty key queue, and it checks that tones never pile up. Then it
+// checks the end of the program, a new start, a font file that cannot be
+// used, and the page opened from a file. It prints what it measured: idle
+// polls, CPU and wakeups of the page's renderer while waiting, and the time
+// from a key to the picture that answers it.
 //
 //   node browser_session.js --site DIR --replay PATH --script FILE --work DIR
 //
@@ -30,8 +34,13 @@ const WIDTH = 640;
 const HEIGHT = 480;
 const RUN_LIMIT_MS = 240000;
 const WAIT_LIMIT_MS = 30000;
-// Empty polls in a row that show the program waiting for a key (two per poll_key call).
-const IDLE_POLLS = 4;
+// The shots after which the waiting program is watched (the title again after
+// the new start, when the page has long compiled the program), the time the
+// page is left to settle after a shot's screenshot, and how long it is watched.
+const IDLE_SHOTS = new Set(['entry', 'page1']);
+const IDLE_SETTLE_MS = 500;
+const IDLE_WINDOW_MS = 2000;
+const IDLE_POLLS_PER_SECOND_LIMIT = 5;
 
 const CONTENT_TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -111,6 +120,7 @@ function serve(root) {
 
 function launchBrowser(userDataDir) {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--autoplay-policy=no-user-gesture-required',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--disable-dev-shm-usage', `--user-data-dir=${userDataDir}`,
                 '--window-size=1400,1100'];
@@ -125,14 +135,12 @@ function launchBrowser(userDataDir) {
   });
 }
 
-// Waits until the program has taken every key and polls the empty keyboard,
-// or has ended.
+// Waits until the program has taken every key and waits for the next, or has ended.
 async function waitUntilIdle(page) {
   await page.waitForFunction(
-    (idlePolls) => KonturPage.state.ended !== null ||
-      (KonturPage.state.running && KonturPage.keysWaiting() === 0 &&
-       KonturPage.state.idlePolls >= idlePolls),
-    { timeout: WAIT_LIMIT_MS, polling: 10 }, IDLE_POLLS);
+    () => KonturPage.state.ended !== null ||
+      (KonturPage.state.running && KonturPage.keysWaiting() === 0 && KonturPage.state.waiting),
+    { timeout: WAIT_LIMIT_MS, polling: 2 });
 }
 
 async function pressKey(page, client, key) {
@@ -178,6 +186,94 @@ function compareRgba(actual, expected) {
   return count === 0 ? '' : `${count} pixels differ;${first}`;
 }
 
+// CPU time (ns) and voluntary context switches of all threads of the
+// browser's renderer processes, from /proc.
+function rendererUsage(browser) {
+  const usage = { cpuNs: 0, switches: 0 };
+  const root = browser.process() && browser.process().pid;
+  if (!root || !fs.existsSync('/proc/self/schedstat')) return null;
+  const parents = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch (error) { /* gone meanwhile */ }
+  }
+  const descends = (pid) => {
+    for (let p = pid; p > 1; p = parents.get(p)) if (p === root) return true;
+    return false;
+  };
+  for (const pid of parents.keys()) {
+    try {
+      if (!descends(pid) || !/--type=renderer/.test(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8')))
+        continue;
+      for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+        usage.cpuNs += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+        const status = fs.readFileSync(`/proc/${pid}/task/${task}/status`, 'utf8');
+        usage.switches += Number((/voluntary_ctxt_switches:\s*(\d+)/.exec(status) || [0, 0])[1]);
+      }
+    } catch (error) { /* gone meanwhile */ }
+  }
+  return usage;
+}
+
+// Watches the waiting program for a while: its polls of the empty key queue
+// must stay rare; the renderer's CPU and wakeups are reported.
+async function watchIdle(page, browser, checks, name) {
+  await new Promise((resolve) => setTimeout(resolve, IDLE_SETTLE_MS));
+  const before = await page.evaluate(() => KonturPage.state.idlePolls);
+  const usageBefore = rendererUsage(browser);
+  const start = process.hrtime.bigint();
+  await new Promise((resolve) => setTimeout(resolve, IDLE_WINDOW_MS));
+  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+  const usageAfter = rendererUsage(browser);
+  const after = await page.evaluate(() => ({ polls: KonturPage.state.idlePolls,
+                                             waiting: KonturPage.state.waiting }));
+  const pollsPerSecond = (after.polls - before) / seconds;
+  checks.check(after.waiting && pollsPerSecond <= IDLE_POLLS_PER_SECOND_LIMIT,
+               `waiting on ${name}: ${pollsPerSecond.toFixed(1)} idle polls/s ` +
+               `(at most ${IDLE_POLLS_PER_SECOND_LIMIT})`);
+  if (usageBefore && usageAfter) {
+    const cpu = (usageAfter.cpuNs - usageBefore.cpuNs) / 1e9 / seconds * 100;
+    const wakeups = (usageAfter.switches - usageBefore.switches) / seconds;
+    console.log(`measure waiting on ${name}: renderer ${cpu.toFixed(2)} % of a core, ` +
+                `${wakeups.toFixed(1)} wakeups/s`);
+  }
+}
+
+// Counts the oscillators the page starts and how many of them are alive
+// (started, not yet stopped or ended) at once.
+function watchTones() {
+  const tones = { started: 0, mostAlive: 0, longest: 0 };
+  window.konturTestTones = tones;
+  const alive = new Set();
+  const start = OscillatorNode.prototype.start;
+  const stop = OscillatorNode.prototype.stop;
+  OscillatorNode.prototype.start = function (when) {
+    const now = this.context.currentTime;
+    for (const node of alive)
+      if (node.konturStopAt !== undefined && node.konturStopAt <= now) alive.delete(node);
+    this.konturStartAt = when === undefined ? now : Math.max(when, now);
+    this.addEventListener('ended', () => alive.delete(this));
+    alive.add(this);
+    tones.started += 1;
+    tones.mostAlive = Math.max(tones.mostAlive, alive.size);
+    return start.apply(this, arguments);
+  };
+  OscillatorNode.prototype.stop = function (when) {
+    const now = this.context.currentTime;
+    this.konturStopAt = when === undefined ? now : Math.max(when, now);
+    tones.longest = Math.max(tones.longest, this.konturStopAt - this.konturStartAt);
+    return stop.apply(this, arguments);
+  };
+}
+
+function quantile(values, q) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+}
+
 class Checks {
   constructor() { this.failures = []; this.passed = 0; }
   check(ok, what) {
@@ -220,6 +316,7 @@ async function pressModifiersAlone(page, checks, options, shotName) {
 async function playSession(browser, url, steps, replay, checks, options) {
   const page = await browser.newPage();
   const client = await page.createCDPSession();
+  await page.evaluateOnNewDocument(watchTones);
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(url, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
@@ -243,6 +340,7 @@ async function playSession(browser, url, steps, replay, checks, options) {
       }
     } else {
       await compareWithShot(page, checks, options, step.name, replay.beepsBeforeShot[step.name]);
+      if (IDLE_SHOTS.has(step.name)) await watchIdle(page, browser, checks, step.name);
       if (step === firstShot) await pressModifiersAlone(page, checks, options, step.name);
     }
   }
@@ -262,11 +360,23 @@ async function playSession(browser, url, steps, replay, checks, options) {
                  `the page says the program has ended and offers a new start ("${end.text}")`);
     checks.check(end.beeps === replay.beeps, `${end.beeps} tones in all (replay: ${replay.beeps})`);
     checks.check(end.runs === 1, 'no key reloaded the page');
+    const tones = await page.evaluate(() => window.konturTestTones);
+    checks.check(tones.started === end.beeps && tones.mostAlive <= 1,
+                 `${tones.started} tones played, at most ${tones.mostAlive} sounding at once ` +
+                 `(the longest ${tones.longest.toFixed(3)} s)`);
+    const latencies = await page.evaluate(() => KonturPage.state.latencies);
+    if (latencies.length > 0)
+      console.log(`measure key -> picture over ${latencies.length} keys: median ` +
+                  `${quantile(latencies, 0.5).toFixed(2)} ms, 90 % ${quantile(latencies, 0.9).toFixed(2)} ms, ` +
+                  `most ${Math.max(...latencies).toFixed(2)} ms`);
     await page.screenshot({ path: path.join(options.work, 'page-ended.png') });
     await page.click('#restart');
     await page.waitForFunction(() => KonturPage.state.running, { timeout: WAIT_LIMIT_MS });
     await waitUntilIdle(page);
-    if (firstShot) await compareWithShot(page, checks, options, firstShot.name);
+    if (firstShot) {
+      await compareWithShot(page, checks, options, firstShot.name);
+      await watchIdle(page, browser, checks, firstShot.name);
+    }
   } else {
     checks.check(false, 'the script ends the program with E');
   }
@@ -296,6 +406,22 @@ async function playBadFont(browser, url, checks, options) {
   checks.check(end.kind === 2 && /ALPHAW\.WRT: Bad file mode/.test(end.text),
                `a bad font file is reported on the page ("${end.text}")`);
   await page.screenshot({ path: path.join(options.work, 'page-bad-font.png') });
+  await page.close();
+}
+
+// A browser loads no program into a page opened from a file: the page says to serve it.
+async function playFromFile(browser, checks, options) {
+  const page = await browser.newPage();
+  await page.goto(`file://${path.join(options.site, 'index.html')}`,
+                  { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
+  const shown = await page.evaluate(() => ({
+    text: document.getElementById('message').textContent,
+    runs: KonturPage.state.runs,
+  }));
+  checks.check(shown.runs === 0 && /Webserver/.test(shown.text) &&
+               shown.text.includes('python3 -m http.server --bind 127.0.0.1 -d build-web 8000'),
+               `the page opened from a file says how to serve it ("${shown.text}")`);
+  await page.screenshot({ path: path.join(options.work, 'page-from-file.png') });
   await page.close();
 }
 
@@ -337,6 +463,7 @@ async function main() {
     browser = await launchBrowser(userDataDir);
     await playSession(browser, url, steps, replay, checks, options);
     await playBadFont(browser, url, checks, options);
+    await playFromFile(browser, checks, options);
   } finally {
     clearTimeout(limit);
     await cleanUp();

@@ -5,6 +5,9 @@
 
 var KonturPage = (function () {
   var WIDTH = 640;
+  // How to serve the page, for a page opened as a file.
+  var SERVE_COMMAND = 'python3 -m http.server --bind 127.0.0.1 -d build-web 8000';
+  var SERVED_ADDRESS = 'http://127.0.0.1:8000/';
   var HEIGHT = 480;
   var VOLUME = 0.15;
   // Keys without a character that the program takes; the browser's own use of
@@ -15,18 +18,23 @@ var KonturPage = (function () {
 
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d');
-  var image = context.createImageData(WIDTH, HEIGHT);
+  var image = null;
   var status = document.getElementById('status');
   var message = document.getElementById('message');
   var restart = document.getElementById('restart');
+  var LATENCIES_KEPT = 256;
   var keys = [];
   var audio = null;
-  var toneEnd = 0;
+  var tone = null;           // the oscillator sounding, if any
+  var wakeProgram = null;    // ends the program's wait for a key
+  var keyTime = null;        // when the key the program is answering arrived
 
   // What the page is doing, for the curious (and the browser test): whether
-  // the program runs, how often it polled the empty queue since the last key,
-  // how many tones it asked for, how it ended.
-  var state = { running: false, idlePolls: 0, beeps: 0, presents: 0, runs: 0, ended: null };
+  // the program runs and whether it waits for a key, how often it found the
+  // key queue empty, how many tones it asked for, how long from a key to the
+  // picture that answers it (ms, the latest ones), how it ended.
+  var state = { running: false, waiting: false, idlePolls: 0, beeps: 0, presents: 0, runs: 0,
+                latencies: [], ended: null };
 
   function fitCanvas() {
     // Whole multiples of the picture in device pixels keep every pixel square
@@ -42,17 +50,18 @@ var KonturPage = (function () {
   }
 
   function startAudio() {
-    // Browsers allow sound only after a user gesture, so it starts on the first key.
-    if (!audio) {
-      var AudioContextType = window.AudioContext || window.webkitAudioContext;
-      if (!AudioContextType) return;
-      try {
-        audio = new AudioContextType();
-      } catch (error) {
-        return;
-      }
+    // Browsers allow sound only after a user gesture, so it is made on the
+    // first key; it runs only while a tone sounds, so that a waiting page
+    // keeps no audio thread awake.
+    if (audio) return;
+    var AudioContextType = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextType) return;
+    try {
+      audio = new AudioContextType();
+    } catch (error) {
+      return;
     }
-    if (audio.state === 'suspended') audio.resume();
+    audio.suspend();
   }
 
   function isCharacter(key) {
@@ -71,7 +80,75 @@ var KonturPage = (function () {
     }
     event.preventDefault();
     keys.push(key);
-    state.idlePolls = 0;
+    if (wakeProgram) {
+      keyTime = performance.now();
+      wakeProgram();
+    }
+  }
+
+  // Settles when a key is queued or after limit ms, whichever comes first.
+  function waitForKey(limit) {
+    return new Promise(function (resolve) {
+      if (keys.length > 0 || !state.running) {
+        resolve();
+        return;
+      }
+      var timer = setTimeout(wake, limit);
+      function wake() {
+        clearTimeout(timer);
+        wakeProgram = null;
+        state.waiting = false;
+        resolve();
+      }
+      wakeProgram = wake;
+      keyTime = null;
+      state.waiting = true;
+    });
+  }
+
+  function stopTone() {
+    if (!tone) return;
+    tone.stop();
+    tone.disconnect();
+    tone = null;
+  }
+
+  function beep(frequency, seconds) {
+    state.beeps += 1;
+    if (!audio) return;
+    // A new tone replaces one still sounding, so refused keys never pile up sound.
+    stopTone();
+    var oscillator = audio.createOscillator();
+    var gain = audio.createGain();
+    oscillator.type = 'square';
+    oscillator.frequency.value = frequency;
+    gain.gain.value = VOLUME;
+    oscillator.connect(gain).connect(audio.destination);
+    oscillator.onended = function () {
+      if (tone !== oscillator) return;  // replaced by a newer tone
+      tone = null;
+      audio.suspend();
+    };
+    if (audio.state === 'suspended') audio.resume();
+    var begin = audio.currentTime;
+    oscillator.start(begin);
+    oscillator.stop(begin + seconds);
+    tone = oscillator;
+  }
+
+  // Puts the picture at offset in the program's memory into the canvas; the
+  // ImageData is a view of those bytes (saving a copy), made anew when the
+  // memory has grown.
+  function present(memory, offset) {
+    if (!image || image.data.buffer !== memory || image.data.byteOffset !== offset)
+      image = new ImageData(new Uint8ClampedArray(memory, offset, WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
+    context.putImageData(image, 0, 0);
+    state.presents += 1;
+    if (keyTime !== null) {
+      state.latencies.push(performance.now() - keyTime);
+      if (state.latencies.length > LATENCIES_KEPT) state.latencies.shift();
+      keyTime = null;
+    }
   }
 
   function showMessage(text, isError) {
@@ -83,7 +160,6 @@ var KonturPage = (function () {
     keys.length = 0;
     state.running = true;
     state.ended = null;
-    state.idlePolls = 0;
     state.runs += 1;
     restart.hidden = true;
     showMessage('', false);
@@ -93,6 +169,10 @@ var KonturPage = (function () {
 
   function finished(kind, text) {
     state.running = false;
+    state.waiting = false;
+    wakeProgram = null;
+    stopTone();
+    if (audio) audio.suspend();
     state.ended = { kind: kind, message: text };
     keys.length = 0;
     if (kind === 0) showMessage('Das Programm ist beendet.', false);
@@ -114,22 +194,39 @@ var KonturPage = (function () {
     if (!state.running && state.runs === 0) showMessage('Kontur kann nicht geladen werden: ' +
                                                         event.message, true);
   });
+  // A browser loads neither kontur.wasm nor kontur.data into a page opened
+  // from a file, so the program is loaded only into a served page; a page
+  // opened from a file says how to serve it.
+  function load() {
+    if (location.protocol === 'file:') {
+      message.textContent = '';
+      var command = document.createElement('code');
+      command.textContent = SERVE_COMMAND;
+      message.append('Kontur läuft nur in einer Seite, die ein Webserver ausliefert, nicht in einer ' +
+                     'als Datei geöffneten Seite. Im Quellordner starten: ', command,
+                     ' und dann ' + SERVED_ADDRESS + ' öffnen. (Kontur must be served over HTTP; ' +
+                     'run the command above in the source folder and open ' + SERVED_ADDRESS + '.)');
+      status.classList.add('error');
+      return;
+    }
+    var program = document.createElement('script');
+    program.src = 'kontur.js';
+    document.body.appendChild(program);
+  }
+
   fitCanvas();
+  load();
 
   return {
     state: state,
     canvas: canvas,
     start: start,
     finished: finished,
-    present: function (rgba) {
-      image.data.set(rgba);
-      context.putImageData(image, 0, 0);
-      state.presents += 1;
-    },
+    present: present,
+    waitForKey: waitForKey,
     takeKey: function (fits) {
       while (keys.length > 0) {
         var key = keys.shift();
-        state.idlePolls = 0;
         if (fits(key)) return key;
       }
       state.idlePolls += 1;
@@ -141,21 +238,7 @@ var KonturPage = (function () {
     keysWaiting: function () {
       return keys.length;
     },
-    beep: function (frequency, seconds) {
-      state.beeps += 1;
-      if (!audio) return;
-      // Tones follow each other, like sound queued for a sound card.
-      var begin = Math.max(audio.currentTime, toneEnd);
-      var oscillator = audio.createOscillator();
-      var gain = audio.createGain();
-      oscillator.type = 'square';
-      oscillator.frequency.value = frequency;
-      gain.gain.value = VOLUME;
-      oscillator.connect(gain).connect(audio.destination);
-      oscillator.start(begin);
-      oscillator.stop(begin + seconds);
-      toneEnd = begin + seconds;
-    },
+    beep: beep,
   };
 })();
 

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <array>
-#include <cstring>
 #include <utility>
 
 #include "screen/keys.h"
@@ -12,6 +11,8 @@
 extern "C" {
 void kontur_page_present(const std::uint8_t* rgba);
 int kontur_page_take_key(char* buffer, int size);
+// Returns once a key is queued or limit_ms have passed; the browser runs meanwhile.
+void kontur_page_wait_key(int limit_ms);
 void kontur_page_clear_keys();
 void kontur_page_beep(double frequency, double seconds);
 void kontur_page_finished(int kind, const char* message);
@@ -21,7 +22,8 @@ namespace kontur {
 
 namespace {
 
-constexpr int POLL_WAIT_MS = 5;
+// A guard only: a keydown ends the wait at once.
+constexpr int KEY_WAIT_LIMIT_MS = 1000;
 constexpr int KEY_BUFFER_BYTES = 32;
 
 // How the page is told the program ended.
@@ -47,39 +49,48 @@ std::string key_of_dom_key(std::string_view dom_key) {
     return key_from_name(dom_key);
 }
 
-WebDevice::WebDevice() : rgba_(SCREEN_WIDTH * SCREEN_HEIGHT * 4, 0) {
+WebDevice::WebDevice() : rgba_(SCREEN_WIDTH * SCREEN_HEIGHT, 0) {
     kontur_page_clear_keys();
 }
 
 void WebDevice::present(const Frame& frame) {
-    if (!shown_.take_if_changed(frame))
-        return;  // nothing changed since the last picture
-    std::array<std::array<std::uint8_t, 4>, 16> colours{};
+    if (!key_since_present_)
+        return;  // nothing can have changed since the last picture
+    key_since_present_ = false;
+    // The canvas takes bytes red, green, blue, alpha; as one little-endian word
+    // per pixel that is red in the low byte.
+    std::array<std::uint32_t, 16> colours{};
     for (int i = 0; i < 16; ++i) {
-        const PaletteEntry& entry = shown_.palette()[i];
-        colours[i] = {channel_to_8bit(entry.red), channel_to_8bit(entry.green),
-                      channel_to_8bit(entry.blue), 255};
+        const PaletteEntry& entry = (*frame.palette)[i];
+        colours[i] = channel_to_8bit(entry.red) | channel_to_8bit(entry.green) << 8 |
+                     channel_to_8bit(entry.blue) << 16 | 0xFFu << 24;
     }
-    const auto& pixels = shown_.pixels();
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        std::memcpy(&rgba_[i * 4], colours[pixels[i] & 0x0F].data(), 4);
-    kontur_page_present(rgba_.data());
+    for (std::size_t i = 0; i < rgba_.size(); ++i)
+        rgba_[i] = colours[frame.pixels[i] & 0x0F];
+    kontur_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()));
+}
+
+std::string WebDevice::take_key() {
+    // The page queues the keydown names; those that are no key are skipped.
+    std::array<char, KEY_BUFFER_BYTES> buffer{};
+    int length = 0;
+    while ((length = kontur_page_take_key(buffer.data(), KEY_BUFFER_BYTES)) > 0) {
+        std::string key = key_of_dom_key(std::string_view(buffer.data(), length));
+        if (!key.empty())
+            return key;
+    }
+    return "";
 }
 
 std::string WebDevice::poll_key() {
-    std::array<char, KEY_BUFFER_BYTES> buffer{};
-    for (bool waited = false;; waited = true) {
-        // The page queues the keydown names; those that are no key are skipped.
-        int length = 0;
-        while ((length = kontur_page_take_key(buffer.data(), KEY_BUFFER_BYTES)) > 0) {
-            std::string key = key_of_dom_key(std::string_view(buffer.data(), length));
-            if (!key.empty())
-                return key;
-        }
-        if (waited)
-            return "";
-        emscripten_sleep(POLL_WAIT_MS);  // lets the browser deliver events and draw
+    std::string key = take_key();
+    if (key.empty()) {
+        kontur_page_wait_key(KEY_WAIT_LIMIT_MS);
+        key = take_key();
     }
+    if (!key.empty())
+        key_since_present_ = true;
+    return key;
 }
 
 void WebDevice::flush_keyboard() {

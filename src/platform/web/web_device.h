@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/program.h"
-#include "screen/frame_tracker.h"
 #include "screen/screen.h"
 
 namespace kontur {
@@ -28,16 +27,23 @@ class WebDevice : public Device {
     // Empties the page's key queue, so keys pressed before the start are lost.
     WebDevice();
 
+    // Puts the picture into the canvas, unless it cannot have changed since the last one.
     void present(const Frame& frame) override;
-    // Sleeps a few milliseconds, yielding to the browser, when no key is waiting.
+    // When no key is waiting, hands the thread back to the browser until a
+    // keydown arrives (or a guard time passes, then ""), so a waiting program
+    // costs no CPU.
     std::string poll_key() override;
     void flush_keyboard() override;
-    // Plays at once; tones follow each other like queued sound.
+    // Plays at once; a new tone replaces one still sounding.
     void beep(double frequency, double seconds) override;
 
   private:
-    FrameTracker shown_;
-    std::vector<std::uint8_t> rgba_;
+    std::string take_key();
+
+    std::vector<std::uint32_t> rgba_;
+    // The program draws only in answer to a key (or at its start), so a frame
+    // can differ from the one shown only when a key was delivered since.
+    bool key_since_present_ = true;
 };
 
 // Tells the page how the program ended: it shows the message and offers a new start.
