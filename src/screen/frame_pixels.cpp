@@ -13,6 +13,18 @@ namespace {
 
 using ColourTable = std::array<std::uint32_t, 16>;
 
+void convert_rows_plain(const std::uint8_t* pixels, const ColourTable& colours, std::uint8_t* out,
+                        std::size_t pitch_bytes) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        const std::uint8_t* source = pixels + y * SCREEN_WIDTH;
+        std::uint8_t* row = out + y * pitch_bytes;
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            std::memcpy(row + 4 * x, &colours[source[x] & 0x0F], 4);
+    }
+}
+
+#ifdef KONTUR_X86_SIMD
+
 // Byte k (memory order) of every table entry, so one byte shuffle looks up
 // 16 pixels' byte k at once.
 struct BytePlanes {
@@ -29,18 +41,6 @@ BytePlanes byte_planes(const ColourTable& colours) {
     }
     return planes;
 }
-
-void convert_rows_plain(const std::uint8_t* pixels, const ColourTable& colours, std::uint8_t* out,
-                        std::size_t pitch_bytes) {
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        const std::uint8_t* source = pixels + y * SCREEN_WIDTH;
-        std::uint8_t* row = out + y * pitch_bytes;
-        for (int x = 0; x < SCREEN_WIDTH; ++x)
-            std::memcpy(row + 4 * x, &colours[source[x] & 0x0F], 4);
-    }
-}
-
-#ifdef KONTUR_X86_SIMD
 
 // 16 pixels: four byte lookups, then the bytes interleaved into 16 words.
 __attribute__((target("ssse3"))) void convert_rows_ssse3(const std::uint8_t* pixels,
