@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "screen/frame_pixels.h"
 #include "screen/keys.h"
 
 // The page's side, in kontur_imports.js.
@@ -25,6 +26,7 @@ namespace {
 // A guard only: a keydown ends the wait at once.
 constexpr int KEY_WAIT_LIMIT_MS = 1000;
 constexpr int KEY_BUFFER_BYTES = 32;
+constexpr std::size_t ROW_BYTES = 4 * SCREEN_WIDTH;
 
 // How the page is told the program ended.
 enum class EndKind : int { Exit = 0, Fault = 1, StartFailed = 2, Failure = 3 };
@@ -49,7 +51,7 @@ std::string key_of_dom_key(std::string_view dom_key) {
     return key_from_name(dom_key);
 }
 
-WebDevice::WebDevice() : rgba_(SCREEN_WIDTH * SCREEN_HEIGHT, 0) {
+WebDevice::WebDevice() : rgba_(ROW_BYTES * SCREEN_HEIGHT, 0) {
     kontur_page_clear_keys();
 }
 
@@ -57,17 +59,8 @@ void WebDevice::present(const Frame& frame) {
     if (!key_since_present_)
         return;  // nothing can have changed since the last picture
     key_since_present_ = false;
-    // The canvas takes bytes red, green, blue, alpha; as one little-endian word
-    // per pixel that is red in the low byte.
-    std::array<std::uint32_t, 16> colours{};
-    for (int i = 0; i < 16; ++i) {
-        const PaletteEntry& entry = (*frame.palette)[i];
-        colours[i] = channel_to_8bit(entry.red) | channel_to_8bit(entry.green) << 8 |
-                     channel_to_8bit(entry.blue) << 16 | 0xFFu << 24;
-    }
-    for (std::size_t i = 0; i < rgba_.size(); ++i)
-        rgba_[i] = colours[frame.pixels[i] & 0x0F];
-    kontur_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()));
+    frame_to_colour_pixels(frame, PixelLayout::RgbaBytes, rgba_.data(), ROW_BYTES);
+    kontur_page_present(rgba_.data());
 }
 
 std::string WebDevice::take_key() {

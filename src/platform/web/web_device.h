@@ -40,7 +40,7 @@ class WebDevice : public Device {
   private:
     std::string take_key();
 
-    std::vector<std::uint32_t> rgba_;
+    std::vector<std::uint8_t> rgba_;  // the picture as the canvas takes it
     // The program draws only in answer to a key (or at its start), so a frame
     // can differ from the one shown only when a key was delivered since.
     bool key_since_present_ = true;
