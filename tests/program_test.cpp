@@ -83,7 +83,7 @@ TEST(Calculation, FlagsTheSolvedCases) {
     for (const auto& c : cases) {
         ProgramState state = state_with(c.r3);
         run_calculation(state);
-        EXPECT_EQ(state.results.no_solution_mask, c.mask) << c.r3;
+        EXPECT_EQ(state.results.no_solution_mask.value(), c.mask) << c.r3;
         EXPECT_EQ(state.results.case_solved, c.solved) << c.r3;
         EXPECT_EQ(state.results.solved_case_count, c.count) << c.r3;
     }

@@ -102,7 +102,7 @@ bool exercise(const ContourInput& input, bool check_windows) {
     const std::string what = describe(input);
     try {
         run_calculation(state);
-        if (state.results.no_solution_mask == 15)
+        if (state.results.no_solution_mask.has_every_case())
             return true;
         if (check_windows)
             check_pictures_stay_in_their_windows(state, what);

@@ -186,7 +186,7 @@ TEST(ValuesPanel, ListsOnlyTheCasesAndKeysOfThePage) {
     one_case.page_case_count = 1;
     PagingState second_page;  // the second page of four cases
     second_page.page_case_count = 2;
-    second_page.shown_cases = 3;
+    second_page.shown_cases = CaseSet(3);
     PagingState zoom_bottom_right = second_page;  // key 4 on that page
     zoom_bottom_right.page_case_count = ZOOM_SHOWN;
     zoom_bottom_right.zoom_row = 1;

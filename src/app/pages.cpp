@@ -24,35 +24,19 @@ void exchange_origin_with_first_view(DisplaySettings& display, int view) {
     std::swap(display.view_window[0].top, display.view_window[view].top);
 }
 
-// Whether drawing may try one more case: a page holds two cases, an
-// enlargement waits for the case it skips to.
-bool page_has_room(const PagingState& paging) {
-    return paging.page_case_count < 2 || paging.page_case_count == ZOOM_REQUESTED;
-}
-
+// page_case_count goes from 0 to 1 and 2 on a page, from ZOOM_REQUESTED to
+// ZOOM_SHOWN for an enlargement, which is not added to the shown cases.
 void draw_candidate_cases(Screen& screen, ProgramState& state) {
     PagingState& paging = state.paging;
-    bool first = true;
-    for (TangencyCase c : ALL_CASES) {
-        if (!first && !page_has_room(paging))
-            break;
-        first = false;
-        const int index = case_index_of(c);
-        const int bit = case_bit_of(c);
-        if (state.results.case_solved[index] != 1 || has_case_bit(paging.shown_cases, bit))
-            continue;
-        if (paging.page_case_count == ZOOM_REQUESTED) {
-            paging.zoom_skip = paging.zoom_skip - 1;
-            if (!(paging.zoom_skip < 0))
-                continue;
-        }
+    for (const PageCase& entry : cases_on_page(state.results, paging)) {
         paging.page_case_count = paging.page_case_count + 1;
+        const int index = case_index_of(entry.which);
         const auto& solutions = state.results.case_solutions[index];
         const float case_index = static_cast<float>(index);
         draw_case_views(screen, state.font, solutions[0], solutions[1], case_index,
                         paging.page_case_count, state.input, state.display);
-        if (paging.page_case_count != ZOOM_SHOWN)
-            paging.shown_cases = paging.shown_cases + static_cast<float>(bit);
+        if (!paging.zoom_shown())
+            paging.shown_cases.add(entry.which);
     }
 }
 
@@ -62,7 +46,7 @@ void toggle_display_mode(ProgramState& state) {
     state.display.display_mode = state.display.display_mode == 0 ? 1 : 0;
     paging.shown_cases = paging.page_start_cases;
     paging.zoom_skip = paging.zoom_row;
-    paging.page_case_count = paging.page_case_count == ZOOM_SHOWN ? ZOOM_REQUESTED : 0;
+    paging.page_case_count = paging.zoom_shown() ? ZOOM_REQUESTED : 0;
 }
 
 void leave_enlargement(ProgramState& state) {
@@ -94,7 +78,7 @@ bool always(const ProgramState&) {
     return true;
 }
 bool enlarged(const ProgramState& state) {
-    return state.paging.page_case_count == ZOOM_SHOWN;
+    return state.paging.zoom_shown();
 }
 bool more_than_two_cases(const ProgramState& state) {
     return state.results.solved_case_count > 2;
@@ -144,13 +128,13 @@ void draw_page(Screen& screen, ProgramState& state) {
     paging.page_start_cases = paging.shown_cases;
     draw_candidate_cases(screen, state);
     // Cases of the page before a W were passed over; they leave the set now.
-    paging.shown_cases = paging.shown_cases - paging.previous_page_cases;
+    paging.shown_cases.remove_all(paging.previous_page_cases);
     paging.page_cases = paging.shown_cases;
     paging.shown_cases = paging.page_start_cases;
     show_values_panel(screen, state.font, state.input, state.results, paging,
                       state.display.zoom_solution);
     // An enlargement keeps its exchanged origins so that D redraws it alike.
-    if (paging.page_case_count != ZOOM_SHOWN)
+    if (!paging.zoom_shown())
         restore_view_origins(state.display, paging);
     paging.shown_cases = paging.page_cases;
     screen.flush_keyboard();

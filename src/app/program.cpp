@@ -27,8 +27,8 @@ void show_no_solution_screen(Screen& screen) {
 
 void reset_paging(ProgramState& state) {
     PagingState& paging = state.paging;
-    paging.shown_cases = 0;
-    paging.previous_page_cases = 0;
+    paging.shown_cases = CaseSet();
+    paging.previous_page_cases = CaseSet();
     paging.page_case_count = 0;
     for (int k = 0; k < 4; ++k)
         paging.saved_view_origin[k] = {state.display.view_window[k].left,
@@ -39,7 +39,7 @@ void count_solved_cases(CaseResults& results) {
     results.solved_case_count = 0;
     for (TangencyCase c : ALL_CASES) {
         const int index = case_index_of(c);
-        if (has_case_bit(results.no_solution_mask, case_bit_of(c))) {
+        if (results.no_solution_mask.has(c)) {
             results.case_solved[index] = 0;
         } else {
             results.case_solved[index] = 1;
@@ -61,7 +61,7 @@ KeyLoopEnd run_key_loop(Screen& screen, ProgramState& state) {
         }
         if (key == "e" || key == "E")
             return KeyLoopEnd::EndProgram;
-        if (state.results.no_solution_mask == 15) {
+        if (state.results.no_solution_mask.has_every_case()) {
             refuse_key(screen);
             continue;
         }
@@ -105,17 +105,16 @@ void prepare_display_settings(DisplaySettings& display) {
 void run_calculation(ProgramState& state) {
     prepare_display_settings(state.display);
     CaseResults& results = state.results;
-    results.no_solution_mask = 0;
+    results.no_solution_mask = CaseSet();
     for (TangencyCase c : ALL_CASES)
         if (!compute_case(c, state.input, results))
-            results.no_solution_mask =
-                results.no_solution_mask + static_cast<float>(case_bit_of(c));
-    if (results.no_solution_mask != 15)
+            results.no_solution_mask.add(c);
+    if (!results.no_solution_mask.has_every_case())
         count_solved_cases(results);
 }
 
 void show_results(Screen& screen, ProgramState& state) {
-    if (state.results.no_solution_mask == 15) {
+    if (state.results.no_solution_mask.has_every_case()) {
         show_no_solution_screen(screen);
         return;
     }

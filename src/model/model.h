@@ -61,6 +61,31 @@ inline int case_bit_of(TangencyCase c) {
     return 1 << case_index_of(c);
 }
 
+// A set of cases, kept as the whole number in single precision that the
+// program's bit arithmetic works on: a case is in the set when (the number
+// made whole AND its bit) = its bit; adding and removing are plain addition
+// and subtraction of the bit, so only add a case that is out and remove one
+// that is in.
+class CaseSet {
+  public:
+    CaseSet() = default;
+    explicit CaseSet(float value) : value_(value) {}
+
+    bool has(TangencyCase c) const;
+    void add(TangencyCase c) { value_ = value_ + static_cast<float>(case_bit_of(c)); }
+    void remove(TangencyCase c) { value_ = value_ - static_cast<float>(case_bit_of(c)); }
+    // Subtracts another set, all of whose cases are in this one.
+    void remove_all(CaseSet other) { value_ = value_ - other.value_; }
+    // All four cases: the sum 15.
+    bool has_every_case() const { return value_ == 15; }
+
+    float value() const { return value_; }
+    bool operator==(const CaseSet&) const = default;
+
+  private:
+    float value_ = 0;
+};
+
 // The thirteen entered values, in the order the data-entry screen asks for them.
 // The initialisers are the starting values of a run: the program starts from
 // a default-made input, so the sector angles and colours are set only here.
@@ -107,24 +132,53 @@ struct CaseResults {
     // [case index 0..3][solution 0..1]
     std::array<std::array<CaseSolution, 2>, CASE_COUNT> case_solutions{};
     std::array<float, CASE_COUNT> case_solved{};
-    float no_solution_mask = 0;
+    CaseSet no_solution_mask;
     float solved_case_count = 0;
 };
 
 // Paging and enlargement state of the result pages.
 struct PagingState {
+    // Cases drawn on the page so far (0, 1, 2), or one of the two zoom values.
     float page_case_count = 0;
-    float zoom_skip = 0;
-    float zoom_row = 0;
-    float shown_cases = 0;
-    float page_start_cases = 0;
-    float previous_page_cases = 0;
-    float page_cases = 0;
+    float zoom_skip = 0;  // candidates an enlargement still passes over
+    float zoom_row = 0;   // 0: the top row's case is enlarged, 1: the bottom row's
+    CaseSet shown_cases;
+    CaseSet page_start_cases;
+    CaseSet previous_page_cases;
+    CaseSet page_cases;
     struct Origin {
         float left = 0, top = 0;
     };
     std::array<Origin, 4> saved_view_origin{};
+
+    // An enlargement is asked for and not drawn yet.
+    bool zoom_requested() const { return page_case_count == ZOOM_REQUESTED; }
+    // The enlarged view is on the screen.
+    bool zoom_shown() const { return page_case_count == ZOOM_SHOWN; }
 };
+
+// One case of a page and the position it is listed at (0 or 1), which names
+// its points.
+struct PageCase {
+    TangencyCase which = TangencyCase::Opposite;
+    float list_position = 0;
+};
+
+// The cases a page holds, in case order.
+struct PageCases {
+    std::array<PageCase, 2> entries{};
+    int count = 0;
+    const PageCase* begin() const { return entries.data(); }
+    const PageCase* end() const { return entries.data() + count; }
+};
+
+// The candidates are the solved cases that are not in shown_cases. A page
+// holds the first two of them. An enlargement, requested or shown, holds only
+// the one after the first few it passes over (zoom_skip while requested,
+// zoom_row once shown), at list position zoom_row. Page drawing asks this
+// before it draws; the values panel asks it again with shown_cases back at
+// the page's start.
+PageCases cases_on_page(const CaseResults& results, const PagingState& paging);
 
 // The fixed enlarged window.
 inline constexpr PixelRect ENLARGED_WINDOW{0, 8, 462, 470};
@@ -133,7 +187,5 @@ inline constexpr PixelRect ENLARGED_WINDOW{0, 8, 462, 470};
 double round_half_even(double v);
 // Nearest int by the same rule, saturated to the int range (NaN gives 0).
 int round_to_int(double v);
-// Whether the bit of a case set held as a float is present.
-bool has_case_bit(float set, int bit);
 
 }  // namespace kontur

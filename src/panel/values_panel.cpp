@@ -68,32 +68,20 @@ void list_computed_values(Screen& screen, const GlyphFont& font, const CaseResul
                           const PagingState& paging, const float& zoom_solution, float& pen_y) {
     pen_y += 20;
     write_line(screen, font, PANEL_LEFT, pen_y, "Berechnete Werte", true);
-    const bool zoomed = paging.page_case_count == ZOOM_SHOWN;
-    float listable_seen = 0;
-    for (TangencyCase c : ALL_CASES) {
-        const int index = case_index_of(c);
-        if (results.case_solved[index] != 1 || has_case_bit(paging.shown_cases, case_bit_of(c)))
-            continue;
-        if (zoomed && listable_seen < paging.zoom_row) {
-            listable_seen = listable_seen + 1;
-            continue;
-        }
-        if (!zoomed && listable_seen >= paging.page_case_count)
+    for (const PageCase& entry : cases_on_page(results, paging)) {
+        // On a page: the first page_case_count of them, the cases drawn.
+        if (!paging.zoom_shown() && !(entry.list_position < paging.page_case_count))
             break;
-        const float position = zoomed ? paging.zoom_row : listable_seen;
-        const auto& solutions = results.case_solutions[index];
+        const auto& solutions = results.case_solutions[case_index_of(entry.which)];
         list_case_values(screen, font, PANEL_POINT_LEFT, pen_y, solutions[0], solutions[1],
-                         position, zoom_solution);
-        if (zoomed)
-            break;
-        listable_seen = listable_seen + 1;
+                         entry.list_position, zoom_solution);
     }
 }
 
 // The legend: a line whose condition fails takes no space.
 void list_keys(Screen& screen, const GlyphFont& font, const CaseResults& results,
                const PagingState& paging, float& pen_y) {
-    const bool zoomed = paging.page_case_count == ZOOM_SHOWN;
+    const bool zoomed = paging.zoom_shown();
     auto line = [&](float step, std::string_view text, bool underline = false) {
         pen_y += step;
         write_line(screen, font, PANEL_LEFT, pen_y, text, underline);

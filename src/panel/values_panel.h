@@ -18,9 +18,9 @@ inline constexpr float PANEL_POINT_LEFT = 485;
 inline constexpr float PANEL_TOP = 16;
 
 // Draws the whole panel. paging.shown_cases holds the cases shown on earlier
-// pages (they are not listed); page_case_count tells a page of one or two
-// cases from ZOOM_SHOWN, where zoom_row and zoom_solution pick the one
-// enlarged solution.
+// pages, as page drawing leaves it for the call; the cases listed are those
+// cases_on_page gives for it: the page_case_count cases of a page, or with
+// ZOOM_SHOWN the enlarged one, whose solution zoom_solution picks.
 void show_values_panel(Screen& screen, const GlyphFont& font, const ContourInput& input,
                        const CaseResults& results, const PagingState& paging,
                        const float& zoom_solution);
