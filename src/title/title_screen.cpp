@@ -52,10 +52,14 @@ void wait_for_any_key(Screen& screen) {
 
 }  // namespace
 
+void set_run_palette(Screen& screen) {
+    screen.set_palette(BLACK, 0, 0, 11);  // the dark blue background
+}
+
 void show_title_screen(Screen& screen, const GlyphFont& font) {
     screen.set_graphics_mode(true);
     screen.clear_screen();
-    screen.set_palette(BLACK, 0, 0, 11);  // the dark blue background of the whole run
+    set_run_palette(screen);
     draw_title_box(screen);
     draw_description(screen);
     draw_credit_box(screen);

@@ -9,4 +9,8 @@ namespace kontur {
 
 void show_title_screen(Screen& screen, const GlyphFont& font);
 
+// The colours the title sets for the whole run: the VGA colours on a dark blue
+// background.
+void set_run_palette(Screen& screen);
+
 }  // namespace kontur

@@ -7,7 +7,11 @@ build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for file in bin/kontur-replay share/kontur/ALPHAW.WRT share/applications/kontur.desktop; do
+icons=()
+for size in 32 48 64 128 256; do
+    icons+=("share/icons/hicolor/${size}x${size}/apps/kontur.png")
+done
+for file in bin/kontur-replay share/kontur/ALPHAW.WRT share/applications/kontur.desktop "${icons[@]}"; do
     [ -e "$work/prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 mkdir "$work/elsewhere"

@@ -191,8 +191,8 @@ def unfilter_rows(raw, width, height):
     return b"".join(rows)
 
 
-def read_indexed_png(path):
-    """An 8-bit indexed PNG (the replay tool's shots) as RGB bytes, row by row."""
+def read_indexed_png(path, size=(WIDTH, HEIGHT)):
+    """An 8-bit indexed PNG (the replay tool's shots, the icons) as RGB bytes, row by row."""
     with open(path, "rb") as png:
         data = png.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -208,11 +208,11 @@ def read_indexed_png(path):
         elif kind == b"IDAT":
             idat += body
         position += 12 + length
-    if header != (WIDTH, HEIGHT, 8, 3, 0, 0, 0):
-        raise Failure(f"{path}: not a 640 x 480 8-bit indexed PNG: {header}")
-    indices = unfilter_rows(zlib.decompress(idat), WIDTH, HEIGHT)
+    if header != (size[0], size[1], 8, 3, 0, 0, 0):
+        raise Failure(f"{path}: not a {size[0]} x {size[1]} 8-bit indexed PNG: {header}")
+    indices = unfilter_rows(zlib.decompress(idat), size[0], size[1])
     palette = palette.ljust(768, b"\0")
-    rgb = bytearray(WIDTH * HEIGHT * 3)
+    rgb = bytearray(size[0] * size[1] * 3)
     for channel in range(3):
         rgb[channel::3] = indices.translate(bytes(palette[channel::3]))
     return bytes(rgb)
@@ -498,6 +498,24 @@ def wait_for_tones(tones, count, ended, window, deadline, key_index):
         time.sleep(POLL_SECONDS)
 
 
+def check_icon(env, window, icon_theme):
+    """The window's icon (_NET_WM_ICON) is the build's icon of its size, opaque."""
+    icons = desktop.window_icon(env, window)
+    if len(icons) != 1:
+        raise Failure(f"the window has {len(icons)} icons in _NET_WM_ICON, not one")
+    width, height, pixels = icons[0]
+    icon_png = os.path.join(icon_theme, f"{width}x{height}", "apps", "kontur.png")
+    if not os.path.exists(icon_png):
+        raise Failure(f"the window's icon is {width} x {height}, a size the build has no icon of")
+    rgb = read_indexed_png(icon_png, (width, height))
+    want = [0xFF000000 | rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]
+            for i in range(0, len(rgb), 3)]
+    if pixels != want:
+        wrong = sum(1 for a, b in zip(pixels, want) if a != b)
+        raise Failure(f"the window's {width} x {height} icon differs from {icon_png} in "
+                      f"{wrong} pixels")
+
+
 def check_start_up(options, env, work, title, log, deadline):
     """Starts the program on the bare display and ends it again: its window must
     appear once, and show the title as it appears. Returns the milliseconds from the
@@ -577,6 +595,7 @@ def play(options, steps, record, work, deadline):
             window = Window(options, env, kontur, work)
             tones = ToneTracker(audio_path)
             window.find(deadline)
+            check_icon(env, window.id, options.icons)
             shots = {}
 
             def expected(index):
@@ -654,6 +673,8 @@ def main():
     parser.add_argument("--xvfb", default="Xvfb")
     parser.add_argument("--xdotool", default="xdotool")
     parser.add_argument("--xwd", default="xwd")
+    parser.add_argument("--icons", required=True,
+                        help="the build's icon folder: SIZExSIZE/apps/kontur.png")
     parser.add_argument("--window-manager", default="openbox",
                         help="an EWMH window manager taking --sm-disable, for full screen")
     parser.add_argument("--timeout", type=float, default=120, help="seconds for everything")
@@ -666,7 +687,7 @@ def main():
         signal.signal(number, stop_on_signal)
 
     deadline = Deadline(options.timeout)
-    for name in ("kontur", "replay", "session"):
+    for name in ("kontur", "replay", "session", "icons"):
         setattr(options, name, os.path.abspath(getattr(options, name)))
     work = os.path.abspath(options.work)
     os.makedirs(work, exist_ok=True)

@@ -130,6 +130,11 @@ std::vector<ScriptStep> parse_script(std::istream& in) {
 }
 
 void write_png(const Frame& frame, const std::filesystem::path& png_file) {
+    write_indexed_png(frame.pixels, SCREEN_WIDTH, SCREEN_HEIGHT, *frame.palette, png_file);
+}
+
+void write_indexed_png(const std::uint8_t* pixels, int width, int height, const Palette& palette,
+                       const std::filesystem::path& png_file) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(png_file.c_str(), "wb"), &std::fclose);
     if (!file)
         throw std::runtime_error("cannot write " + png_file.string());
@@ -144,18 +149,19 @@ void write_png(const Frame& frame, const std::filesystem::path& png_file) {
         throw std::runtime_error("cannot write " + png_file.string());
     }
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
     for (int i = 0; i < 16; ++i) {
-        const PaletteEntry& entry = (*frame.palette)[i];
+        const PaletteEntry& entry = palette[i];
         colours[i] = {channel_to_8bit(entry.red), channel_to_8bit(entry.green),
                       channel_to_8bit(entry.blue)};
     }
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        png_write_row(png, const_cast<png_bytep>(frame.pixels + y * SCREEN_WIDTH));
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(pixels + static_cast<std::ptrdiff_t>(y) * width));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
 }

@@ -42,6 +42,9 @@ std::vector<ScriptStep> parse_script(std::istream& in);
 void write_shot(const Frame& frame, const std::filesystem::path& png_file,
                 const std::filesystem::path& text_file);
 void write_png(const Frame& frame, const std::filesystem::path& png_file);
+// Any picture of attributes, width x height row by row, as an 8-bit indexed PNG.
+void write_indexed_png(const std::uint8_t* pixels, int width, int height, const Palette& palette,
+                       const std::filesystem::path& png_file);
 
 // A picture as a shot saw it.
 struct Capture {

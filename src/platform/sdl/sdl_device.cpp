@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "screen/keys.h"
+#include "title/icon.h"
 
 namespace kontur {
 
@@ -105,8 +106,10 @@ SdlDevice::SdlDevice() {
     window_ = SDL_CreateWindow("Konturberechnungsprogramm (Kreise)", SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ != nullptr)
+    if (window_ != nullptr) {
+        set_icon();
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    }
     if (renderer_ != nullptr)
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -119,6 +122,17 @@ SdlDevice::SdlDevice() {
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     SDL_StartTextInput();
     open_audio();
+}
+
+void SdlDevice::set_icon() {
+    const IconImage icon = make_icon(WINDOW_ICON_SIZE);
+    std::vector<std::uint32_t> argb = icon_argb(icon);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        argb.data(), icon.size, icon.size, 32, icon.size * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return;  // a window without its icon is still a window
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 void SdlDevice::open_video() {

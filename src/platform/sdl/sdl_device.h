@@ -39,6 +39,7 @@ class SdlDevice : public Device {
 
   private:
     void open_video();
+    void set_icon();
     void open_audio();
     void release();
     void handle_event(const SDL_Event& event);
