@@ -1,9 +1,9 @@
 // kontur: the interactive program in an SDL2 window.
 #include <getopt.h>
 
-#include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "app/program.h"
 #include "platform/sdl/sdl_device.h"
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int STATUS_BAD_ARGUMENTS = 2;
 
-void print_help(const std::filesystem::path& program_dir) {
+void print_help(const std::string& program_dir) {
     std::cout << "Usage: kontur [--help | --version]\n"
                  "\n"
                  "Computes every placement of a third circle of given radius that touches two\n"
@@ -27,7 +27,7 @@ void print_help(const std::filesystem::path& program_dir) {
                  "\n"
                  "The font file ALPHAW.WRT is taken from the first of these that exists:\n";
     for (const auto& candidate : kontur::glyph_font_candidates(program_dir))
-        std::cout << "  " << (candidate.is_relative() ? "./" : "") << candidate.string() << '\n';
+        std::cout << "  " << (candidate.front() == '/' ? "" : "./") << candidate << '\n';
     std::cout << "\n"
                  "Exit status: 0 when the program is ended with E or its window is closed;\n"
                  "1 when it cannot start (no display, a missing or bad font file) or an error\n"
@@ -71,12 +71,12 @@ std::optional<int> handle_command_line(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (const auto status = handle_command_line(argc, argv))
         return *status;
-    const auto font_file = kontur::find_glyph_font_file(kontur::executable_dir(argv[0]));
+    const auto font_candidates = kontur::glyph_font_candidates(kontur::executable_dir(argv[0]));
     // The font is checked before the window opens, so a bad file ends the
     // program before any graphics.
     try {
         kontur::GlyphFont probe;
-        kontur::load_glyph_font(probe, font_file);
+        kontur::load_first_glyph_font(probe, font_candidates);
     } catch (const kontur::FontLoadError& error) {
         std::cerr << "kontur: " << error.what() << '\n';
         kontur::SdlDevice::show_error("Kontur", error.what());
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     try {
         kontur::SdlDevice device;
         kontur::Screen screen(device);
-        const auto outcome = kontur::run_program(screen, font_file);
+        const auto outcome = kontur::run_program(screen, font_candidates);
         if (outcome.kind != kontur::RunOutcome::Kind::Exit)
             std::cerr << "kontur: " << outcome.message << '\n';
         return outcome.exit_status();

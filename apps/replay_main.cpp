@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     kontur::Screen screen(device);
     try {
         const auto outcome = kontur::run_program(
-            screen, kontur::find_glyph_font_file(kontur::executable_dir(argv[0])));
+            screen, kontur::glyph_font_candidates(kontur::executable_dir(argv[0])));
         switch (outcome.kind) {
             case kontur::RunOutcome::Kind::Exit:
                 std::cout << "exit\n";

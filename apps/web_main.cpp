@@ -13,7 +13,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kontur_run() {
         kontur::WebDevice device;
         kontur::Screen screen(device);
         const auto outcome =
-            kontur::run_program(screen, kontur::find_glyph_font_file(kontur::WEB_PROGRAM_DIR));
+            kontur::run_program(screen, kontur::glyph_font_candidates(kontur::WEB_PROGRAM_DIR));
         kontur::report_outcome(outcome);
     } catch (const std::exception& error) {
         kontur::report_failure(error.what());

@@ -1,6 +1,7 @@
 // Replays every input the fuzzers ever found troublesome, and a few seeds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -34,8 +35,10 @@ TEST(FuzzRegression, KeySequencesNeverFault) {
 
 TEST(FuzzRegression, FontFilesNeverFault) {
     const fs::path scratch = fs::temp_directory_path() / "kontur-font-regression.wrt";
-    for (const fs::path& file : cases_in("font"))
+    for (const fs::path& file : cases_in("font")) {
         kontur::fuzz::run_font_bytes(bytes_of(file), scratch);
+        EXPECT_FALSE(fs::exists(scratch)) << "the scratch file is left after " << file;
+    }
     fs::remove(scratch);
 }
 

@@ -1,6 +1,7 @@
 #include "font/glyph_font.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -273,41 +274,93 @@ TEST_F(FontFiles, TheProgramLooksInTheCurrentFolderThenNextToItself) {
     const fs::path previous = fs::current_path();
     fs::current_path(here);
     std::ofstream(beside / "ALPHAW.WRT").put('x');
-    const fs::path found_beside = find_glyph_font_file(beside);
+    const std::string found_beside = find_glyph_font_file(glyph_font_candidates(beside));
     std::ofstream(here / "ALPHAW.WRT").put('x');
-    const fs::path found_here = find_glyph_font_file(beside);
+    const std::string found_here = find_glyph_font_file(glyph_font_candidates(beside));
     fs::current_path(previous);
-    EXPECT_EQ(found_beside, beside / "ALPHAW.WRT");
-    EXPECT_EQ(found_here, fs::path("ALPHAW.WRT"));
+    EXPECT_EQ(found_beside, (beside / "ALPHAW.WRT").string());
+    EXPECT_EQ(found_here, "ALPHAW.WRT");
 }
 
-// The replay tool, copied into a folder without ALPHAW.WRT, ends at start-up.
-TEST_F(FontFiles, AMissingFileEndsStartUpWithStatusOneAndAMessage) {
+// What is not a regular file is never opened, so it cannot block; a regular
+// file further down the list is taken instead, and without one the first thing
+// found is refused. Nothing at all is "File not found", naming the folders.
+TEST_F(FontFiles, OnlyARegularFileIsOpened) {
+    const fs::path first = dir / "first", second = dir / "second";
+    fs::create_directories(first);
+    fs::create_directories(second);
+    const std::vector<std::string> candidates = {first / "ALPHAW.WRT", second / "ALPHAW.WRT"};
+    const auto load_message = [&candidates] {
+        GlyphFont font;
+        try {
+            load_first_glyph_font(font, candidates);
+        } catch (const FontLoadError& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    const std::string nothing = load_message();
+    EXPECT_NE(nothing.find("File not found"), std::string::npos) << nothing;
+    EXPECT_NE(nothing.find(first.string() + ", " + second.string()), std::string::npos) << nothing;
+
+    ASSERT_EQ(mkfifo(candidates[0].c_str(), 0600), 0);
+    const std::string fifo = load_message();
+    EXPECT_NE(fifo.find(candidates[0] + ": Bad file mode"), std::string::npos) << fifo;
+    fs::create_directory(candidates[1]);
+    EXPECT_NE(load_message().find(candidates[0] + ": Bad file mode"), std::string::npos);
+    fs::remove(candidates[1]);
+
+    write("second/ALPHAW.WRT", 0xFD, 3472, 3472);
+    EXPECT_EQ(load_message(), "");
+    if (geteuid() != 0) {  // the superuser reads any file
+        fs::permissions(candidates[1], fs::perms::none);
+        EXPECT_EQ(load_message(), candidates[1] + ": Permission denied");
+    }
+}
+
+// The replay tool, copied into a folder without a usable ALPHAW.WRT, ends at
+// start-up with a message and shows nothing; a FIFO of that name is refused
+// without waiting for a writer.
+TEST_F(FontFiles, AMissingOrUnusableFileEndsStartUpWithStatusOneAndAMessage) {
     const fs::path previous = fs::current_path();
     fs::current_path(dir);
-    const fs::path would_use = find_glyph_font_file(dir);
+    const std::string would_use = find_glyph_font_file(glyph_font_candidates(dir));
     fs::current_path(previous);
-    if (would_use != fs::path("ALPHAW.WRT"))
+    if (!would_use.empty())
         GTEST_SKIP() << "an installed font file would be found: " << would_use;
     const fs::path tool = dir / "kontur-replay";
     fs::copy_file(KONTUR_REPLAY, tool);
     std::ofstream(dir / "script.txt") << "shot title\nkey Enter\n";
-    const std::string command =
-        "cd '" + dir.string() + "' && ./kontur-replay --out . script.txt 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    std::array<char, 512> buffer;
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(raw)) << out;
-    EXPECT_EQ(WEXITSTATUS(raw), 1) << out;
-    EXPECT_NE(out.find("ALPHAW.WRT"), std::string::npos) << out;
-    EXPECT_NE(out.find("not found"), std::string::npos) << out;
-    EXPECT_EQ(out.find("shot"), std::string::npos) << out;  // nothing was shown
-    EXPECT_FALSE(fs::exists(dir / "title.png"));
+    const struct {
+        const char* what;
+        bool fifo;
+        std::string message;
+    } cases[] = {
+        {"nothing", false, "ALPHAW.WRT: File not found; searched ., " + dir.string()},
+        {"a FIFO", true, "ALPHAW.WRT: Bad file mode"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo((dir / "ALPHAW.WRT").c_str(), 0600), 0);
+        }
+        // The time limit only keeps a faulty build from hanging the test run.
+        const std::string command =
+            "cd '" + dir.string() + "' && timeout 60 ./kontur-replay --out . script.txt 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 512> buffer;
+        std::size_t n = 0;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            out.append(buffer.data(), n);
+        const int raw = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(raw)) << out;
+        EXPECT_EQ(WEXITSTATUS(raw), 1) << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_EQ(out.find("shot"), std::string::npos) << out;  // nothing was shown
+        EXPECT_FALSE(fs::exists(dir / "title.png"));
+    }
 }
 
 }  // namespace

@@ -122,11 +122,11 @@ void show_results(Screen& screen, ProgramState& state) {
     draw_page(screen, state);
 }
 
-RunOutcome run_program(Screen& screen, const std::filesystem::path& font_file) {
+RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_candidates) {
     ProgramState state;
     screen.clear_screen();
     try {
-        load_glyph_font(state.font, font_file);
+        load_first_glyph_font(state.font, font_candidates);
     } catch (const FontLoadError& error) {
         return {RunOutcome::Kind::StartFailed, error.what()};
     }

@@ -2,8 +2,8 @@
 // key loop with N (new calculation) and E (end).
 #pragma once
 
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/program_state.h"
 #include "screen/screen.h"
@@ -21,9 +21,10 @@ struct RunOutcome {
     int exit_status() const { return kind == Kind::Exit ? 0 : 1; }
 };
 
-// Runs the whole program on the screen with the font file given. Exceptions
-// other than ScreenFault (a device's end of input, a closed window) pass through.
-RunOutcome run_program(Screen& screen, const std::filesystem::path& font_file);
+// Runs the whole program on the screen with the font taken from the first
+// usable of font_candidates (load_first_glyph_font). Exceptions other than
+// ScreenFault (a device's end of input, a closed window) pass through.
+RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_candidates);
 
 // One calculation: radians, reset settings, the four cases, the solved flags.
 void run_calculation(ProgramState& state);

@@ -1,7 +1,14 @@
 #include "font/glyph_font.h"
 
-#include <fstream>
-#include <system_error>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "model/model.h"
 #include "screen/screen.h"
@@ -10,8 +17,33 @@ namespace kontur {
 
 namespace {
 
-FontLoadError font_error(const std::filesystem::path& file, const std::string& cause) {
-    return FontLoadError(file.string() + ": " + cause);
+FontLoadError font_error(const std::string& file, const std::string& cause) {
+    return FontLoadError(file + ": " + cause);
+}
+
+// "a/b/c" -> "a/b", "/c" -> "/", "c" -> "".
+std::string parent_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Whether anything at all is at path (a broken name is nothing).
+bool something_at(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool regular_file_at(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool glyph_fits(const std::span<const std::uint8_t> slot, int x, int y) {
@@ -33,55 +65,76 @@ std::span<const std::uint8_t> GlyphFont::slot(int code) const {
         (code - GLYPH_FIRST_CODE) * GLYPH_SLOT_BYTES, GLYPH_SLOT_BYTES);
 }
 
-void load_glyph_font(GlyphFont& font, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        const bool exists = std::filesystem::exists(file, ec);
-        throw font_error(file, exists ? "Permission denied" : "File not found");
-    }
+void load_glyph_font(GlyphFont& font, const std::string& file) {
+    // Only a regular file is opened: a FIFO or a device could block the open
+    // or the reads for ever.
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0)
+        throw font_error(
+            file, errno == ENOENT || errno == ENOTDIR ? "File not found" : std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        throw font_error(file, "Bad file mode");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
+                                                       &std::fclose);
+    if (!in)
+        throw font_error(file, std::strerror(errno));
     std::uint8_t header[GLYPH_FILE_HEADER_BYTES] = {};
-    in.read(reinterpret_cast<char*>(header), GLYPH_FILE_HEADER_BYTES);
-    if (in.gcount() != GLYPH_FILE_HEADER_BYTES || header[0] != GLYPH_FILE_SIGNATURE)
+    if (std::fread(header, 1, GLYPH_FILE_HEADER_BYTES, in.get()) != GLYPH_FILE_HEADER_BYTES ||
+        header[0] != GLYPH_FILE_SIGNATURE)
         throw font_error(file, "Bad file mode");
     const int announced = header[5] | (header[6] << 8);
     // Bytes beyond the table's size have no place in it and are not read.
-    const int wanted = std::min(announced, GLYPH_TABLE_BYTES);
+    const auto wanted = static_cast<std::size_t>(std::min(announced, GLYPH_TABLE_BYTES));
     GlyphFont loaded;
-    in.read(reinterpret_cast<char*>(loaded.table.data()), wanted);
-    if (in.gcount() != wanted)
+    if (std::fread(loaded.table.data(), 1, wanted, in.get()) != wanted)
         throw font_error(file, "Bad file mode");
     font = loaded;
 }
 
-std::vector<std::filesystem::path> glyph_font_candidates(
-    const std::filesystem::path& executable_dir) {
+std::vector<std::string> glyph_font_candidates(const std::string& executable_dir) {
     return {
-        std::filesystem::path(GLYPH_FILE_NAME),
-        executable_dir / GLYPH_FILE_NAME,
+        GLYPH_FILE_NAME,
+        joined(executable_dir, GLYPH_FILE_NAME),
         // An installed program finds its data folder beside its bin folder, whatever the prefix.
-        executable_dir.parent_path() / "share" / "kontur" / GLYPH_FILE_NAME,
+        joined(joined(joined(parent_of(executable_dir), "share"), "kontur"), GLYPH_FILE_NAME),
 #ifdef KONTUR_DATA_DIR
-        std::filesystem::path(KONTUR_DATA_DIR) / GLYPH_FILE_NAME,
+        joined(KONTUR_DATA_DIR, GLYPH_FILE_NAME),
 #endif
     };
 }
 
-std::filesystem::path find_glyph_font_file(const std::filesystem::path& executable_dir) {
-    std::error_code ec;
-    const auto candidates = glyph_font_candidates(executable_dir);
-    for (const auto& candidate : candidates)
-        if (!candidate.empty() && std::filesystem::is_regular_file(candidate, ec))
+std::string find_glyph_font_file(const std::vector<std::string>& candidates) {
+    for (const std::string& candidate : candidates)
+        if (regular_file_at(candidate))
             return candidate;
-    return candidates[0];
+    for (const std::string& candidate : candidates)
+        if (something_at(candidate))
+            return candidate;
+    return "";
 }
 
-std::filesystem::path executable_dir(const char* argv0) {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        self = std::filesystem::absolute(argv0, ec);
-    return self.parent_path();
+void load_first_glyph_font(GlyphFont& font, const std::vector<std::string>& candidates) {
+    const std::string file = find_glyph_font_file(candidates);
+    if (!file.empty()) {
+        load_glyph_font(font, file);
+        return;
+    }
+    std::string folders;
+    for (const std::string& candidate : candidates) {
+        const std::string folder = parent_of(candidate);
+        folders += (folders.empty() ? "" : ", ") + (folder.empty() ? "." : folder);
+    }
+    throw font_error(candidates.empty() ? GLYPH_FILE_NAME : candidates.front(),
+                     "File not found; searched " + folders);
+}
+
+std::string executable_dir(const char* argv0) {
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0)
+        return parent_of(std::string(self, static_cast<std::size_t>(length)));
+    const std::string folder = parent_of(argv0 != nullptr ? argv0 : "");
+    return folder.empty() ? "." : folder;
 }
 
 void draw_text(Screen& screen, const GlyphFont& font, float& pen_x, const float& pen_y,

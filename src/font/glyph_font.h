@@ -5,9 +5,9 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,24 +39,29 @@ class FontLoadError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Reads a font file into font. A missing or unreadable file, a first byte
-// other than FDh or fewer data bytes than announced throw FontLoadError
-// ("Bad file mode" for the latter two). A length above the table's size loads
+// Reads a font file into font. Nothing but a regular file is opened, so a
+// FIFO never blocks. Throws FontLoadError naming the file and the cause:
+// "File not found"; "Bad file mode" for what is not a regular file, a first
+// byte other than FDh or fewer data bytes than announced; else the system's
+// reason, such as "Permission denied". A length above the table's size loads
 // only the table.
-void load_glyph_font(GlyphFont& font, const std::filesystem::path& file);
+void load_glyph_font(GlyphFont& font, const std::string& file);
 
-// Where the program takes ALPHAW.WRT from: the current directory, else next to
-// the executable, else the data folder of the installation the executable is in
-// (../share/kontur), else the configured installed data folder. Returns the first that
-// exists, or the current-directory name when none does.
-std::filesystem::path find_glyph_font_file(const std::filesystem::path& executable_dir);
-// The places find_glyph_font_file tries, in its order.
-std::vector<std::filesystem::path> glyph_font_candidates(
-    const std::filesystem::path& executable_dir);
+// Where the program takes ALPHAW.WRT from, in this order: the current
+// directory, next to the executable, the data folder of the installation the
+// executable is in (../share/kontur), the configured installed data folder.
+std::vector<std::string> glyph_font_candidates(const std::string& executable_dir);
 
-// The folder of the running program (argv0 is the fallback where the system
-// cannot say).
-std::filesystem::path executable_dir(const char* argv0);
+// The first candidate that is a regular file; else the first at which there is
+// anything at all (for load_glyph_font to refuse); else "".
+std::string find_glyph_font_file(const std::vector<std::string>& candidates);
+
+// Loads the font from find_glyph_font_file's choice; when nothing is there,
+// FontLoadError says "File not found" and names the folders searched.
+void load_first_glyph_font(GlyphFont& font, const std::vector<std::string>& candidates);
+
+// The folder of the running program (argv0's folder where the system cannot say).
+std::string executable_dir(const char* argv0);
 
 // Writes text (code page 437) with its first glyph's top-left corner at
 // (pen_x, pen_y); pen_x advances by 6 per character. underline exactly 1 draws

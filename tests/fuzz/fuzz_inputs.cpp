@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_inputs.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -23,7 +24,7 @@ std::vector<std::string> keys_of_bytes(std::span<const std::uint8_t> data) {
     return keys;
 }
 
-RunOutcome run_key_bytes(std::span<const std::uint8_t> data, const std::filesystem::path& font) {
+RunOutcome run_key_bytes(std::span<const std::uint8_t> data, const std::string& font) {
     std::vector<ScriptStep> steps;
     std::vector<std::string> keys = keys_of_bytes(data);
     if (!keys.empty())
@@ -32,13 +33,13 @@ RunOutcome run_key_bytes(std::span<const std::uint8_t> data, const std::filesyst
     ScriptDevice device(std::move(steps), "", events);
     Screen screen(device);
     try {
-        return run_program(screen, font);
+        return run_program(screen, {font});
     } catch (const ScriptFinished&) {
         return {};
     }
 }
 
-bool run_font_bytes(std::span<const std::uint8_t> data, const std::filesystem::path& scratch_file) {
+bool run_font_bytes(std::span<const std::uint8_t> data, const std::string& scratch_file) {
     {
         std::ofstream out(scratch_file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data.data()),
@@ -48,8 +49,10 @@ bool run_font_bytes(std::span<const std::uint8_t> data, const std::filesystem::p
     try {
         load_glyph_font(font, scratch_file);
     } catch (const FontLoadError&) {
+        std::remove(scratch_file.c_str());
         return false;
     }
+    std::remove(scratch_file.c_str());  // the file has done its work
     std::ostringstream events;
     ScriptDevice device({}, "", events);
     Screen screen(device);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,10 +17,11 @@ std::vector<std::string> keys_of_bytes(std::span<const std::uint8_t> data);
 
 // Plays the keys through a whole session with the given font file; returns how
 // the program ended (the script running out counts as Exit).
-RunOutcome run_key_bytes(std::span<const std::uint8_t> data, const std::filesystem::path& font);
+RunOutcome run_key_bytes(std::span<const std::uint8_t> data, const std::string& font);
 
 // Loads the bytes as a font file and, when it loads, draws every code with it,
-// at the screen's edges too. Returns whether the file loaded.
-bool run_font_bytes(std::span<const std::uint8_t> data, const std::filesystem::path& scratch_file);
+// at the screen's edges too. The scratch file is removed again. Returns whether
+// the file loaded.
+bool run_font_bytes(std::span<const std::uint8_t> data, const std::string& scratch_file);
 
 }  // namespace kontur::fuzz

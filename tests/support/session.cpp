@@ -18,8 +18,7 @@ SessionResult run_session(const std::string& script) {
     ScriptedScreen s(script);
     SessionResult result;
     try {
-        result.outcome =
-            run_program(s.screen, std::filesystem::path(KONTUR_BUILD_DIR) / "ALPHAW.WRT");
+        result.outcome = run_program(s.screen, {std::string(KONTUR_BUILD_DIR) + "/ALPHAW.WRT"});
     } catch (const ScriptFinished&) {
         result.finished = true;
     }
@@ -35,7 +34,7 @@ std::string row_text(const std::uint8_t* pixels, int row) {
 const GlyphFont& built_font() {
     static const GlyphFont font = [] {
         GlyphFont f;
-        load_glyph_font(f, std::filesystem::path(KONTUR_BUILD_DIR) / "ALPHAW.WRT");
+        load_glyph_font(f, std::string(KONTUR_BUILD_DIR) + "/ALPHAW.WRT");
         return f;
     }();
     return font;
