@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "screen/keys.h"
 #include "screen/text_font.h"
@@ -103,6 +105,52 @@ TEST_F(ScreenTest, ArcWithLargerStartPassesThroughAngleZero) {
     screen.draw_arc(300, 200, 30, 14, 0.5, 5.5);
     EXPECT_EQ(screen.pixel_at(330, 200), 0);
     EXPECT_EQ(screen.pixel_at(270, 200), 14);
+}
+
+// An arc is exactly the pixels of its whole circle whose angle, seen from the
+// centre pixel, lies between start and end (through angle 0 when start is the
+// larger), with the program's 2 pi. Compared pixel for pixel over seeded
+// arcs of every size and position, also partly off the screen.
+TEST_F(ScreenTest, ArcsAreTheCirclePixelsWhoseAngleLiesInTheArc) {
+    std::mt19937 random(12);
+    std::uniform_real_distribution<double> angle(0, TWO_PI), position(-40, 680), radius(0, 400),
+        unit(0, 1);
+    const double special[] = {0, TWO_PI, HALF_PI, PI, 1.5 * PI, 0.25 * PI};
+    ScriptedScreen whole{""};
+    std::vector<std::uint8_t> expected(SCREEN_WIDTH * SCREEN_HEIGHT);
+    for (int i = 0; i < 400; ++i) {
+        const double cx = position(random), cy = position(random) * 0.75;
+        const double r = i % 4 == 0 ? std::floor(radius(random) / 20) : radius(random);
+        double start = angle(random), end = angle(random);
+        if (i % 5 == 1)
+            start = special[i / 5 % 6];
+        if (i % 7 == 2)
+            end = special[i / 7 % 6];
+        if (i % 11 == 3)
+            end = start + unit(random) * 0.02;  // a short arc
+        if (i % 13 == 4)
+            end = start;
+        screen.clear_screen();
+        screen.draw_arc(cx, cy, r, 9, start, end);
+        whole.screen.clear_screen();
+        whole.screen.draw_circle(cx, cy, r, 9);
+        const int x0 = round_to_int(cx), y0 = round_to_int(cy);
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                std::uint8_t& want = expected[y * SCREEN_WIDTH + x];
+                want = whole.screen.pixel_at(x, y);
+                if (want == 0)
+                    continue;
+                double a = std::atan2(-static_cast<double>(y - y0), static_cast<double>(x - x0));
+                if (a < 0)
+                    a += TWO_PI;
+                const bool inside = start <= end ? a >= start && a <= end : a >= start || a <= end;
+                want = inside ? want : 0;
+            }
+        ASSERT_EQ(0, std::memcmp(expected.data(), screen.pixels(), expected.size()))
+            << "centre (" << cx << ", " << cy << "), radius " << r << ", from " << start << " to "
+            << end;
+    }
 }
 
 TEST_F(ScreenTest, CircleClipsAndNegativeRadiusDrawsItsSize) {

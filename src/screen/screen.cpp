@@ -1,8 +1,10 @@
 #include "screen/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "model/model.h"
 #include "screen/keys.h"
@@ -70,6 +72,84 @@ bool angle_in_arc(double a, double start, double end) {
     if (start <= end)
         return a >= start && a <= end;
     return a >= start || a <= end;  // the arc passes through angle 0
+}
+
+// One octant of a rasterised circle: step k is the offset (k, height(k)) from
+// the centre, from k = 0 while k <= height(k), mirrored eight ways.
+struct CircleOctant {
+    double r;
+
+    int height(int k) const {
+        const double rest = r * r - static_cast<double>(k) * k;
+        return to_pixel(std::sqrt(rest));
+    }
+    bool has_step(int k) const { return r * r - static_cast<double>(k) * k >= 0 && k <= height(k); }
+    // The steps form a prefix of 0, 1, 2 ...: k grows while height(k) shrinks.
+    int step_count() const {
+        int k = static_cast<int>(r * 0.7071067811865476);
+        while (has_step(k))
+            ++k;
+        while (k > 0 && !has_step(k - 1))
+            --k;
+        return k;
+    }
+};
+
+// One of the eight mirror images of an octant step (k, h).
+struct Mirror {
+    int kx, hx, ky, hy;
+    int x(int k, int h) const { return kx * k + hx * h; }
+    int y(int k, int h) const { return ky * k + hy * h; }
+};
+constexpr Mirror MIRRORS[8] = {{1, 0, 0, 1}, {-1, 0, 0, 1}, {1, 0, 0, -1}, {-1, 0, 0, -1},
+                               {0, 1, 1, 0}, {0, -1, 1, 0}, {0, 1, -1, 0}, {0, -1, -1, 0}};
+
+// The steps of one mirror image that lie inside an arc, as at most three runs
+// [first, past) of k.
+struct StepRuns {
+    std::array<std::pair<int, int>, 3> run{};
+};
+
+// Which steps of one mirror image lie inside the arc, decided as a pixel-by-pixel
+// test of each step's angle would decide it, but with a few angles per image:
+// from k = 1 on, the steps' angles grow or shrink steadily (only step 0 can lie
+// on the other side of angle 0), so each of the two tests "angle >= start" and
+// "angle <= end" changes at most once and a binary search finds where.
+StepRuns steps_inside_arc(const CircleOctant& octant, int count, const Mirror& m, double start,
+                          double end) {
+    const auto angle = [&](int k) {
+        const int h = octant.height(k);
+        return screen_angle(m.x(k, h), m.y(k, h));
+    };
+    StepRuns runs;
+    if (angle_in_arc(angle(0), start, end))
+        runs.run[0] = {0, 1};
+    if (count <= 1)
+        return runs;
+    const int last = count - 1;
+    const double first_angle = angle(1), last_angle = angle(last);
+    // The k in [1, count) for which test holds: a prefix or a suffix.
+    const auto where = [&](auto test) -> std::pair<int, int> {
+        const bool at_first = test(first_angle);
+        if (at_first == test(last_angle))
+            return at_first ? std::pair{1, count} : std::pair{1, 1};
+        int same = 1, changed = last;  // test(angle(same)) == at_first != test(angle(changed))
+        while (changed - same > 1) {
+            const int mid = same + (changed - same) / 2;
+            (test(angle(mid)) == at_first ? same : changed) = mid;
+        }
+        return at_first ? std::pair{1, changed} : std::pair{changed, count};
+    };
+    const auto from_start = where([start](double a) { return a >= start; });
+    const auto to_end = where([end](double a) { return a <= end; });
+    if (start <= end) {
+        runs.run[1] = {std::max(from_start.first, to_end.first),
+                       std::min(from_start.second, to_end.second)};
+    } else {  // through angle 0: either test suffices
+        runs.run[1] = from_start;
+        runs.run[2] = to_end;
+    }
+    return runs;
 }
 
 }  // namespace
@@ -286,14 +366,25 @@ void Screen::fill_box(double x1, double y1, double x2, double y2, int attribute)
         std::fill(&pixels_[y * SCREEN_WIDTH + left], &pixels_[y * SCREEN_WIDTH + right] + 1, value);
 }
 
-void Screen::plot_circle_points(int cx, int cy, int dx, int dy, int attribute, bool arc,
-                                double start, double end) {
-    const int offsets[8][2] = {{dx, dy}, {-dx, dy}, {dx, -dy}, {-dx, -dy},
-                               {dy, dx}, {-dy, dx}, {dy, -dx}, {-dy, -dx}};
-    for (const auto& o : offsets) {
-        if (arc && !angle_in_arc(screen_angle(o[0], o[1]), start, end))
-            continue;
-        put_pixel(cx + o[0], cy + o[1], attribute);
+void Screen::plot_circle_steps(int cx, int cy, double r, int attribute, bool arc, double start,
+                               double end) {
+    const CircleOctant octant{r};
+    const int count = octant.step_count();
+    if (!arc) {
+        for (int k = 0; k < count; ++k) {
+            const int h = octant.height(k);
+            for (const Mirror& m : MIRRORS)
+                put_pixel(cx + m.x(k, h), cy + m.y(k, h), attribute);
+        }
+        return;
+    }
+    for (const Mirror& m : MIRRORS) {
+        const StepRuns runs = steps_inside_arc(octant, count, m, start, end);
+        for (const auto& [first, past] : runs.run)
+            for (int k = first; k < past; ++k) {
+                const int h = octant.height(k);
+                put_pixel(cx + m.x(k, h), cy + m.y(k, h), attribute);
+            }
     }
 }
 
@@ -317,16 +408,7 @@ void Screen::rasterise_circle(double cx, double cy, double radius, int attribute
                                      std::max(std::abs(y0), std::abs(y0 - SCREEN_HEIGHT)));
     if (r > corner + 2)
         return;  // the whole screen lies inside the circle
-    // One octant, dx from 0 while dx <= dy, mirrored eight ways.
-    for (int dx = 0;; ++dx) {
-        const double rest = r * r - static_cast<double>(dx) * dx;
-        if (rest < 0)
-            break;
-        const int dy = to_pixel(std::sqrt(rest));
-        if (dx > dy)
-            break;
-        plot_circle_points(x0, y0, dx, dy, valid_attribute(attribute), arc, start, end);
-    }
+    plot_circle_steps(x0, y0, r, valid_attribute(attribute), arc, start, end);
 }
 
 void Screen::draw_circle(double cx, double cy, double radius, int attribute) {

@@ -123,8 +123,8 @@ class Screen {
     void draw_cell(int row, int column, unsigned char code, int attribute);
     void rasterise_circle(double cx, double cy, double radius, int attribute, bool arc,
                           double start, double end);
-    void plot_circle_points(int cx, int cy, int dx, int dy, int attribute, bool arc, double start,
-                            double end);
+    void plot_circle_steps(int cx, int cy, double r, int attribute, bool arc, double start,
+                           double end);
 
     Device& device_;
     std::vector<std::uint8_t> pixels_;
