@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 
 BUILD_PACKAGES=(cmake g++ pkg-config zlib1g-dev libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev
                 console-setup-linux)
-TEST_PACKAGES=(xvfb xdotool x11-apps x11-utils openbox imagemagick python3 clang libclang-rt-14-dev)
+TEST_PACKAGES=(xvfb xdotool x11-apps x11-utils openbox imagemagick python3 clang libclang-rt-14-dev
+               python3-ezdxf librecad librsvg2-bin poppler-utils)
 WEB_TEST_PACKAGES=(emscripten chromium)
 JOBS=$(nproc 2>/dev/null || echo 2)
 

@@ -5,8 +5,11 @@
 
 #include "export/calc_args.h"
 #include "export/calculation.h"
+#include "export/dxf_drawing.h"
 #include "export/file_output.h"
 #include "export/reports.h"
+#include "export/svg_picture.h"
+#include "font/glyph_font.h"
 
 namespace {
 
@@ -36,6 +39,34 @@ int print(const std::string& text) {
     return 0;
 }
 
+// Writes the drawings asked for; false when one could not be written (the
+// other is still written).
+bool write_drawings(const kontur::CalcRequest& request, const kontur::Calculation& calculation,
+                    const char* argv0) {
+    kontur::GlyphFont font;
+    try {
+        kontur::load_glyph_font(font, kontur::find_glyph_font_file(kontur::executable_dir(argv0)));
+    } catch (const kontur::FontLoadError& error) {
+        std::cerr << "kontur-calc: " << error.what() << '\n';
+        return false;
+    }
+    const auto pictures = kontur::solution_pictures(calculation, font);
+    bool written = true;
+    const auto write = [&written](const std::string& file, const std::string& content) {
+        try {
+            kontur::write_file_whole(file, content);
+        } catch (const kontur::FileWriteError& error) {
+            std::cerr << "kontur-calc: " << error.what() << '\n';
+            written = false;
+        }
+    };
+    if (!request.dxf_file.empty())
+        write(request.dxf_file, kontur::dxf_drawing(calculation, pictures));
+    if (!request.svg_file.empty())
+        write(request.svg_file, kontur::svg_picture(pictures));
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,5 +83,9 @@ int main(int argc, char** argv) {
         return print(std::string("kontur-calc ") + KONTUR_VERSION + "\n");
 
     const kontur::Calculation calculation = kontur::calculate(request.input, request.display_mode);
-    return print(report_of(calculation, request.format));
+    const bool drawings_written = request.dxf_file.empty() && request.svg_file.empty()
+                                      ? true
+                                      : write_drawings(request, calculation, argv[0]);
+    const int printed = print(report_of(calculation, request.format));
+    return drawings_written ? printed : STATUS_FILE_ERROR;
 }

@@ -2,11 +2,18 @@
 // the interactive program shows for the same entries, and its refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#ifdef KONTUR_RSVG_CONVERT
+#include <png.h>
+#endif
+
 #include "entry/fixed_text.h"
+#include "export/solution_pictures.h"
 #include "support/glyph_text.h"
 #include "support/process.h"
 #include "support/session.h"
@@ -223,6 +230,183 @@ TEST(Calc, AFullStandardOutputIsAFailure) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "kontur-calc: Standardausgabe kann nicht geschrieben werden\n");
 }
+
+struct DrawingFiles {
+    fs::path dir, dxf, svg;
+};
+
+DrawingFiles fresh_files(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("kontur-calc-test-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return {dir, dir / "k.dxf", dir / "k.svg"};
+}
+
+std::vector<std::string> files_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Calc, ABadCommandLineWritesNoDrawing) {
+    const DrawingFiles files = fresh_files("bad");
+    const std::vector<std::vector<std::string>> lines = {
+        {"0", "0", "2", "10", "0", "2"},
+        {"--mode", "3", "0", "0", "2", "10", "0", "2", "8"},
+        {"0", "0", "2", "10", "0", "2", "8", "--format", "pdf"},
+    };
+    for (std::vector<std::string> line : lines) {
+        line.insert(line.begin(), {"--dxf", files.dxf.string(), "--svg", files.svg.string()});
+        const auto run = calc(line);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_TRUE(files_in(files.dir).empty()) << run.err;
+    }
+    EXPECT_EQ(calc({"--dxf", "", "0", "0", "2", "10", "0", "2", "8"}).err,
+              "kontur-calc: --dxf: Dateiname fehlt\n");
+}
+
+// A drawing that cannot be written leaves nothing behind, names its file and
+// ends with status 1; the other drawing and standard output are still written.
+TEST(Calc, ADrawingThatCannotBeWrittenIsNamedAndLeavesNothing) {
+    const DrawingFiles files = fresh_files("unwritable");
+    const fs::path folder_in_the_way = files.dir / "taken.svg";
+    fs::create_directories(folder_in_the_way / "inside");
+    const std::string missing = (files.dir / "no" / "such" / "k.dxf").string();
+    const auto run = calc({"--dxf", missing, "--svg", folder_in_the_way.string(), "0", "0", "2",
+                           "10", "0", "2", "8"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("kontur-calc: " + missing + ": kann nicht geschrieben werden"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(folder_in_the_way.string() + ": kann nicht geschrieben werden"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("Gegen\xC3\xBC"
+                           "berliegende Kreise"),
+              std::string::npos);
+    EXPECT_EQ(files_in(files.dir), std::vector<std::string>{"taken.svg"});
+    EXPECT_EQ(files_in(folder_in_the_way), std::vector<std::string>{"inside"});
+
+    const auto one_fails =
+        calc({"--dxf", files.dxf.string(), "--svg", missing, "0", "0", "2", "10", "0", "2", "8"});
+    EXPECT_EQ(one_fails.status, 1);
+    EXPECT_TRUE(fs::exists(files.dxf));
+}
+
+TEST(Calc, ADrawingReplacesAnOlderFileWhole) {
+    const DrawingFiles files = fresh_files("replace");
+    std::ofstream(files.svg) << "old";
+    const auto run = calc({"--svg", files.svg.string(), "0", "0", "2", "10", "0", "2", "8"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::ifstream in(files.svg);
+    std::string first_line;
+    std::getline(in, first_line);
+    EXPECT_EQ(first_line, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    EXPECT_EQ(files_in(files.dir), std::vector<std::string>{"k.svg"});
+    EXPECT_EQ(fs::status(files.svg).permissions() & fs::perms::owner_read, fs::perms::owner_read);
+}
+
+#ifdef KONTUR_RSVG_CONVERT
+struct RgbPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    std::array<std::uint8_t, 3> at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+RgbPicture read_rgb_png(const fs::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    RgbPicture picture;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        return picture;
+    image.format = PNG_FORMAT_RGB;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr))
+        picture.rgb.clear();
+    return picture;
+}
+
+std::array<std::uint8_t, 3> rgb_of(const Palette& palette, int attribute) {
+    const PaletteEntry& e = palette[static_cast<std::size_t>(attribute)];
+    return {channel_to_8bit(e.red), channel_to_8bit(e.green), channel_to_8bit(e.blue)};
+}
+
+// The rendered SVG against the enlarged views of the replay tool: wherever
+// the view shows a drawn pixel, the picture shows that pixel's colour within
+// one pixel, in the cell of that solution.
+TEST(Calc, TheSvgShowsTheEnlargedViewsColoursWhereTheyShowThem) {
+    const DrawingFiles files = fresh_files("svg");
+    const std::vector<std::string> values = {"0", "0", "2", "10", "0", "2", "8"};
+    ASSERT_EQ(calc(with({"--svg", files.svg.string()}, values)).status, 0);
+    const fs::path png = files.dir / "k.png";
+    const auto render =
+        testing::run_process({KONTUR_RSVG_CONVERT, files.svg.string(), "-o", png.string()});
+    ASSERT_EQ(render.status, 0) << render.err;
+    const RgbPicture picture = read_rgb_png(png);
+    ASSERT_FALSE(picture.rgb.empty());
+
+    std::vector<std::string> fields = values;
+    fields.resize(13);
+    const auto session = testing::run_session("key Enter\n" + testing::type_fields(fields) +
+                                              "key 1\nshot one\nkey V\nkey 2\nshot two\n");
+    const auto pictures =
+        solution_pictures(calculate(ContourInput{0, 0, 2, 10, 0, 2, 8}, 0), testing::built_font());
+    // The window less its frame.
+    const int left = static_cast<int>(ENLARGED_WINDOW.left) + 3;
+    const int top = static_cast<int>(ENLARGED_WINDOW.top) + 3;
+    const int right = static_cast<int>(ENLARGED_WINDOW.right) - 3;
+    const int bottom = static_cast<int>(ENLARGED_WINDOW.bottom) - 3;
+    for (int solution = 0; solution < 2; ++solution) {
+        const Capture& shot = session.captures.at(solution == 0 ? "one" : "two");
+        const int cell_left = solution * 463;
+        const SolutionDrawing& drawing = pictures[static_cast<std::size_t>(solution)].drawing;
+        // The labels stand where the view wrote them; the picture's text is
+        // a font of its own, so their boxes are left out of the comparison.
+        struct Box {
+            int left, top, right, bottom;
+        };
+        std::vector<Box> label_boxes;
+        for (int i = 0; i < drawing.labels.count; ++i) {
+            const PointLabel& label = drawing.labels.items[i];
+            ASSERT_TRUE(label.corner.has_value());
+            const int x = round_to_int(label.corner->x), y = round_to_int(label.corner->y);
+            EXPECT_EQ(testing::read_glyph_text(shot.pixels.data(), x, y, 2), label.text);
+            label_boxes.push_back({x - 1, y - 1, x + 11, y + 5});
+        }
+        const auto in_label = [&label_boxes](int x, int y) {
+            return std::any_of(label_boxes.begin(), label_boxes.end(), [x, y](const Box& b) {
+                return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
+            });
+        };
+        int drawn = 0, matched = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) {
+                const int attribute = shot.pixels[static_cast<std::size_t>(y) * SCREEN_WIDTH + x];
+                if (attribute == 0 || in_label(x, y))
+                    continue;
+                ++drawn;
+                const auto colour = rgb_of(shot.palette, attribute);
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    for (int dx = -1; dx <= 1 && !found; ++dx)
+                        found = picture.at(cell_left + x + dx, y + dy) == colour;
+                matched += found ? 1 : 0;
+            }
+        SCOPED_TRACE("solution " + std::to_string(solution + 1));
+        EXPECT_GT(drawn, 500);
+        EXPECT_GE(matched, drawn * 99 / 100) << matched << " of " << drawn;
+        // The background is the program's.
+        EXPECT_EQ(picture.at(cell_left + 20, 20), rgb_of(shot.palette, BLACK));
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace kontur

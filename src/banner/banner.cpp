@@ -60,7 +60,8 @@ void draw_credit_box(Screen& screen) {
     // does not scroll.
     for (char c : CREDIT_TEXT)
         screen.print_text(std::string_view(&c, 1));
-    screen.set_palette(LIGHT_BLUE, 0, 32, 32);
+    screen.set_palette(LIGHT_BLUE, CREDIT_FILL_COLOUR.red, CREDIT_FILL_COLOUR.green,
+                       CREDIT_FILL_COLOUR.blue);
     screen.draw_box(CREDIT_BOX.left, CREDIT_BOX.top, CREDIT_BOX.right, CREDIT_BOX.bottom, YELLOW);
     screen.flood_fill(CREDIT_CENTRE_X, CREDIT_CENTRE_Y, LIGHT_BLUE, YELLOW);
     screen.draw_box(CREDIT_BOX.left, CREDIT_BOX.top, CREDIT_BOX.right, CREDIT_BOX.bottom,

@@ -19,7 +19,8 @@ enum OptionCode : int { SECTORS = 256, MODE, FORMAT, DXF, SVG, HELP = 'h', VERSI
 
 constexpr option LONG_OPTIONS[] = {
     {"sectors", required_argument, nullptr, SECTORS}, {"mode", required_argument, nullptr, MODE},
-    {"format", required_argument, nullptr, FORMAT},   {"help", no_argument, nullptr, HELP},
+    {"format", required_argument, nullptr, FORMAT},   {"dxf", required_argument, nullptr, DXF},
+    {"svg", required_argument, nullptr, SVG},         {"help", no_argument, nullptr, HELP},
     {"version", no_argument, nullptr, VERSION},       {nullptr, 0, nullptr, 0}};
 
 // "-5", "-.5" and "-0,5" are values.
@@ -201,6 +202,8 @@ std::string calc_usage() {
            "  --sectors A1 A2          Sektorwinkel in Grad (Vorgabe 60 60)\n"
            "  --mode 0|1               Darstellungsart wie die Taste D (Vorgabe 0)\n"
            "  --format text|csv|json   Ausgabe auf die Standardausgabe (Vorgabe text)\n"
+           "  --dxf DATEI              die Konturen zus\xC3\xA4tzlich als DXF-Zeichnung\n"
+           "  --svg DATEI              die Konturen zus\xC3\xA4tzlich als SVG-Bild\n"
            "  --help                   diese Hilfe\n"
            "  --version                die Version\n"
            "\n"
