@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 
+#include "model/model.h"
 #include "screen/keys.h"
 #include "screen/text_font.h"
 #include "support/session.h"
@@ -163,6 +164,56 @@ TEST_F(ScreenTest, CircleClipsAndNegativeRadiusDrawsItsSize) {
     EXPECT_EQ(screen.pixel_at(200, 190), 4);
     screen.draw_circle(50, 50, 1.0e9, 5);  // the whole screen inside: nothing shows
     EXPECT_EQ(count_attribute(5), 0);
+}
+
+// However far out an end or a centre lies, what falls on the screen is drawn
+// where the exact figure passes.
+TEST_F(ScreenTest, FarLinesKeepTheirDirection) {
+    const struct {
+        double x1, y1, x2, y2;
+        int drawn;  // one pixel per row or column it crosses on the screen
+    } lines[] = {
+        {320, 240, 1e12, 1.1e12, 240},
+        {320 - 1e12, 240 + 3e11, 320 + 1e12, 240 - 3e11, 640},
+        {100, -4e15, 101, 4e15, 480},
+    };
+    for (const auto& l : lines) {
+        screen.clear_screen();
+        screen.draw_line(l.x1, l.y1, l.x2, l.y2, 9);
+        SCOPED_TRACE(::testing::Message() << "towards (" << l.x2 << ", " << l.y2 << ")");
+        // Every pixel drawn lies on the line, within a pixel.
+        const double dx = l.x2 - l.x1, dy = l.y2 - l.y1, length = std::hypot(dx, dy);
+        int drawn = 0;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                if (screen.pixel_at(x, y) == 9) {
+                    ++drawn;
+                    const double off = std::abs((x - l.x1) * dy - (y - l.y1) * dx) / length;
+                    EXPECT_LE(off, 1.0) << "pixel " << x << ", " << y;
+                }
+        EXPECT_EQ(drawn, l.drawn);
+    }
+}
+
+TEST_F(ScreenTest, HugeCirclesThatCrossTheScreenAreDrawn) {
+    // Centre far below: the circle runs along row 240 from edge to edge.
+    screen.draw_circle(320, 240 + 1e12, 1e12, 11);
+    for (int x = 0; x < SCREEN_WIDTH; ++x)
+        EXPECT_EQ(screen.pixel_at(x, 240), 11) << x;
+    EXPECT_EQ(count_attribute(11), SCREEN_WIDTH);
+    // Only the arc that holds the top of the circle shows.
+    screen.clear_screen();
+    screen.draw_arc(320, 240 + 1e12, 1e12, 12, 0, PI);
+    EXPECT_EQ(count_attribute(12), SCREEN_WIDTH);
+    screen.clear_screen();
+    screen.draw_arc(320, 240 + 1e12, 1e12, 12, PI, TWO_PI);
+    EXPECT_EQ(count_attribute(12), 0);
+    // Centre far to the left, radius reaching column 100: a column of pixels.
+    screen.clear_screen();
+    screen.draw_circle(-5e13, 200, 5e13 + 100, 13);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        EXPECT_EQ(screen.pixel_at(100, y), 13) << y;
+    EXPECT_EQ(count_attribute(13), SCREEN_HEIGHT);
 }
 
 TEST_F(ScreenTest, NonFiniteCoordinatesAreAFault) {

@@ -18,6 +18,33 @@ namespace {
 // wildly scaled picture costs no more than one that fits.
 constexpr double FAR_LIMIT = 1.0e6;
 
+bool far(double v) {
+    return std::abs(v) > FAR_LIMIT;
+}
+
+// A circle too large or too far out to walk round: each column and each row
+// of the screen (and the ring just outside it) gets the points where the
+// circle crosses it, so only what can show is visited.
+template <typename Plot>
+void visit_far_circle(double cx, double cy, double r, Plot plot) {
+    for (int x = -1; x <= SCREEN_WIDTH; ++x) {
+        const double dx = std::abs(x - cx);
+        if (dx > r)
+            continue;
+        const double dy = std::sqrt((r - dx) * (r + dx));
+        plot(x, cy - dy);
+        plot(x, cy + dy);
+    }
+    for (int y = -1; y <= SCREEN_HEIGHT; ++y) {
+        const double dy = std::abs(y - cy);
+        if (dy > r)
+            continue;
+        const double dx = std::sqrt((r - dy) * (r + dy));
+        plot(cx - dx, y);
+        plot(cx + dx, y);
+    }
+}
+
 void require_finite(double a, double b, const char* what) {
     if (!std::isfinite(a) || !std::isfinite(b))
         throw ScreenFault(std::string(what) + ": position is not a finite number");
@@ -312,14 +339,13 @@ void Screen::draw_line(double x1, double y1, double x2, double y2, int attribute
     require_finite(x1, y1, "draw_line");
     require_finite(x2, y2, "draw_line");
     attribute = valid_attribute(attribute);
-    int ax = to_pixel(x1), ay = to_pixel(y1), bx = to_pixel(x2), by = to_pixel(y2);
-    const auto far = [](int v) { return std::abs(static_cast<double>(v)) > FAR_LIMIT; };
-    if (far(ax) || far(ay) || far(bx) || far(by)) {
-        double cx1 = ax, cy1 = ay, cx2 = bx, cy2 = by;
-        if (!clip_segment(cx1, cy1, cx2, cy2, -2, -2, SCREEN_WIDTH + 1, SCREEN_HEIGHT + 1))
+    // Clipped before the ends become whole pixels, so a far end keeps the
+    // line's direction whatever its size.
+    if (far(x1) || far(y1) || far(x2) || far(y2)) {
+        if (!clip_segment(x1, y1, x2, y2, -2, -2, SCREEN_WIDTH + 1, SCREEN_HEIGHT + 1))
             return;
-        ax = to_pixel(cx1), ay = to_pixel(cy1), bx = to_pixel(cx2), by = to_pixel(cy2);
     }
+    int ax = to_pixel(x1), ay = to_pixel(y1), bx = to_pixel(x2), by = to_pixel(y2);
     const long dx = std::labs(static_cast<long>(bx) - ax);
     const long dy = -std::labs(static_cast<long>(by) - ay);
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
@@ -399,8 +425,23 @@ void Screen::rasterise_circle(double cx, double cy, double radius, int attribute
     require_finite(cx, cy, "draw_circle");
     if (!std::isfinite(radius))
         throw ScreenFault("draw_circle: radius is not a finite number");
-    const int x0 = to_pixel(cx), y0 = to_pixel(cy);
     const double r = std::abs(radius);  // a negative radius draws the circle of its size
+    if (far(cx) || far(cy) || far(r)) {
+        const double centre_x = round_half_even(cx), centre_y = round_half_even(cy);
+        const int colour = valid_attribute(attribute);
+        visit_far_circle(centre_x, centre_y, r, [&](double px, double py) {
+            if (px < -0.5 || py < -0.5 || px > SCREEN_WIDTH || py > SCREEN_HEIGHT)
+                return;
+            const int x = to_pixel(px), y = to_pixel(py);
+            double a = std::atan2(centre_y - y, x - centre_x);
+            if (a < 0)
+                a += TWO_PI;
+            if (!arc || angle_in_arc(a, start, end))
+                put_pixel(x, y, colour);
+        });
+        return;
+    }
+    const int x0 = to_pixel(cx), y0 = to_pixel(cy);
     // Nothing of a circle that lies wholly off the screen can show.
     if (x0 + r < -1 || x0 - r > SCREEN_WIDTH || y0 + r < -1 || y0 - r > SCREEN_HEIGHT)
         return;
