@@ -45,7 +45,8 @@ bool write_drawings(const kontur::CalcRequest& request, const kontur::Calculatio
                     const char* argv0) {
     kontur::GlyphFont font;
     try {
-        kontur::load_glyph_font(font, kontur::find_glyph_font_file(kontur::executable_dir(argv0)));
+        kontur::load_first_glyph_font(font,
+                                      kontur::glyph_font_candidates(kontur::executable_dir(argv0)));
     } catch (const kontur::FontLoadError& error) {
         std::cerr << "kontur-calc: " << error.what() << '\n';
         return false;
