@@ -6,23 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "support/session.h"
+#include "support/pictures.h"
 
 namespace kontur {
 namespace {
 
-using testing::ScriptedScreen;
+using testing::BlankScreen;
 
 constexpr int LEFT = 205, TOP = 463, RIGHT = 425, BOTTOM = 479;
 constexpr int CENTRE_X = 315, CENTRE_Y = 471;
 const int FILL_POINTS[11][2] = {{211, 468}, {227, 472}, {235, 472}, {250, 473},
                                 {275, 470}, {283, 472}, {300, 472}, {363, 469},
                                 {372, 468}, {403, 468}, {411, 468}};
-
-struct Blank {
-    Blank() { s.screen.set_graphics_mode(true); }
-    ScriptedScreen s{""};
-};
 
 // The background areas inside the credit box that a text's letters divide
 // it into: each pixel that is neither letter nor outline gets the number of
@@ -34,7 +29,7 @@ struct Areas {
 };
 
 Areas areas_of(std::string_view text) {
-    Blank b;
+    BlankScreen b;
     Screen& screen = b.s.screen;
     screen.set_text_colour(14);
     screen.locate(30, 27);
@@ -95,11 +90,11 @@ TEST(CreditBox, TheCreditTextEnclosesExactlyTheFillPoints) {
 }
 
 TEST(CreditBox, LeavesTheLettersInAttribute14OnABoxOfAttribute9) {
-    Blank reference;
+    BlankScreen reference;
     reference.s.screen.set_text_colour(14);
     reference.s.screen.locate(30, 27);
     reference.s.screen.print_text(CREDIT_TEXT);
-    Blank b;
+    BlankScreen b;
     Screen& screen = b.s.screen;
     draw_credit_box(screen);
     int letters = 0;
@@ -120,7 +115,7 @@ TEST(CreditBox, LeavesTheLettersInAttribute14OnABoxOfAttribute9) {
 }
 
 TEST(CreditBox, WritesTheLastRowWithoutScrolling) {
-    Blank b;
+    BlankScreen b;
     Screen& screen = b.s.screen;
     screen.set_text_colour(7);
     screen.locate(1, 1);
@@ -132,7 +127,7 @@ TEST(CreditBox, WritesTheLastRowWithoutScrolling) {
 }
 
 TEST(TitleBox, DrawsTheDoubleLineBoxInRows2To5) {
-    Blank b;
+    BlankScreen b;
     Screen& screen = b.s.screen;
     draw_title_box(screen);
     const std::string rows[] = {

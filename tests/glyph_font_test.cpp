@@ -12,22 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "support/session.h"
+#include "support/pictures.h"
 
 namespace kontur {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScriptedScreen;
-
-struct Blank {
-    Blank() { s.screen.set_graphics_mode(true); }
-    Screen& screen() { return s.screen; }
-    std::vector<std::uint8_t> picture() const {
-        return {s.screen.pixels(), s.screen.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT};
-    }
-    ScriptedScreen s{""};
-};
+using testing::BlankScreen;
+using testing::count_attribute;
 
 // Puts an image into the slot of code: one string per row, '.' for attribute 0
 // and a hex digit for an attribute.
@@ -53,16 +45,9 @@ float draw(Screen& screen, const GlyphFont& font, float x, float y, std::string_
     return x;
 }
 
-int count_attribute(const Screen& screen, int attribute) {
-    int n = 0;
-    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
-        n += screen.pixels()[i] == attribute;
-    return n;
-}
-
 TEST(DrawText, WritesOneGlyphPerCharacterOnASixPixelPitch) {
     const GlyphFont& font = testing::built_font();
-    Blank drawn, expected;
+    BlankScreen drawn, expected;
     EXPECT_EQ(draw(drawn.screen(), font, 100, 50, "M1"), 112);
     expected.screen().put_image(100, 50, font.slot('M'));
     expected.screen().put_image(106, 50, font.slot('1'));
@@ -77,7 +62,7 @@ TEST(DrawText, CharactersWithoutAGlyphOnlyAdvanceThePen) {
         float pen;
     } cases[] = {{"", 100}, {" ", 106}, {"\x01\x1F", 112}, {"\x9D\xFF\xE1", 118}};
     for (const auto& c : cases) {
-        Blank b;
+        BlankScreen b;
         EXPECT_EQ(draw(b.screen(), font, 100, 50, c.text), c.pen) << c.text.size();
         EXPECT_EQ(count_attribute(b.screen(), 0), SCREEN_WIDTH * SCREEN_HEIGHT);
     }
@@ -85,15 +70,15 @@ TEST(DrawText, CharactersWithoutAGlyphOnlyAdvanceThePen) {
 
 TEST(DrawText, UnderlineExactlyOneRunsUnderTheWholeString) {
     const GlyphFont& font = testing::built_font();
-    Blank underlined;
+    BlankScreen underlined;
     draw(underlined.screen(), font, 100, 50, "a b", 1);
     for (int x = 95; x <= 125; ++x)
         EXPECT_EQ(underlined.screen().pixel_at(x, 56), x >= 99 && x <= 119 ? 7 : 0) << x;
     EXPECT_EQ(count_attribute(underlined.screen(), 7), 21);
-    Blank plain;
+    BlankScreen plain;
     draw(plain.screen(), font, 100, 50, "a b");
     for (float underline : {0.0f, 0.5f, 2.0f, -1.0f}) {
-        Blank b;
+        BlankScreen b;
         draw(b.screen(), font, 100, 50, "a b", underline);
         EXPECT_EQ(b.picture(), plain.picture()) << underline;
     }
@@ -102,7 +87,7 @@ TEST(DrawText, UnderlineExactlyOneRunsUnderTheWholeString) {
 TEST(DrawText, BackgroundFillsEachCellBeforeItsGlyph) {
     GlyphFont font;
     set_slot(font, 'X', {"F...F", ".F.F.", "..F..", ".F.F.", "F...F"});
-    Blank b;
+    BlankScreen b;
     draw(b.screen(), font, 100, 50, "X", 0, 3);
     for (int y = 48; y <= 57; ++y) {
         for (int x = 97; x <= 110; ++x) {
@@ -118,7 +103,7 @@ TEST(DrawText, BackgroundFillsEachCellBeforeItsGlyph) {
         int fill;
     } cases[] = {{2.5f, 2}, {3.5f, 4}, {0, 0}, {-1, 0}, {0.4f, 0}};
     for (const auto& c : cases) {
-        Blank filled;
+        BlankScreen filled;
         draw(filled.screen(), font, 100, 50, " ", 0, c.background);
         EXPECT_EQ(filled.screen().pixel_at(99, 50), c.fill) << c.background;
         EXPECT_EQ(filled.screen().pixel_at(107, 55), c.fill) << c.background;
@@ -127,7 +112,7 @@ TEST(DrawText, BackgroundFillsEachCellBeforeItsGlyph) {
 
 TEST(DrawText, DrawingAStringTwiceRestoresTheScreen) {
     const GlyphFont& font = testing::built_font();
-    Blank b;
+    BlankScreen b;
     for (int k = 0; k < 16; ++k)
         b.screen().fill_box(k * 40, 0, k * 40 + 39, 479, k);
     const auto before = b.picture();
@@ -142,13 +127,13 @@ TEST(DrawText, FirstAndLastCodesUseTheFirstAndLastSlots) {
     GlyphFont font;
     set_slot(font, 33, {"F"});
     set_slot(font, 156, {".....", ".....", ".....", ".....", "....9"});
-    Blank b;
+    BlankScreen b;
     draw(b.screen(), font, 10, 10, "!\x9C");
     EXPECT_EQ(b.screen().pixel_at(10, 10), 15);
     EXPECT_EQ(b.screen().pixel_at(20, 14), 9);
     EXPECT_EQ(count_attribute(b.screen(), 0), SCREEN_WIDTH * SCREEN_HEIGHT - 2);
     // The other slots are empty and draw nothing.
-    Blank empty;
+    BlankScreen empty;
     EXPECT_EQ(draw(empty.screen(), font, 10, 10, "\"A\x9B"), 28);
     EXPECT_EQ(count_attribute(empty.screen(), 0), SCREEN_WIDTH * SCREEN_HEIGHT);
 }
@@ -162,7 +147,7 @@ TEST(DrawText, GlyphsThatWouldLeaveTheScreenAreLeftOut) {
     } cases[] = {{635, 475, 25}, {636, 100, 0},   {100, 476, 0},
                  {-1, 100, 0},   {100, -0.6f, 0}, {1e30f, 100, 0}};
     for (const auto& c : cases) {
-        Blank b;
+        BlankScreen b;
         EXPECT_NO_THROW(draw(b.screen(), font, c.x, c.y, "#")) << c.x << "," << c.y;
         EXPECT_EQ(count_attribute(b.screen(), 15), c.drawn) << c.x << "," << c.y;
     }

@@ -4,24 +4,25 @@
 
 #include <optional>
 
-#include "support/session.h"
+#include "support/example_input.h"
+#include "support/pictures.h"
 
 namespace kontur {
 namespace {
 
-using testing::built_font;
+using testing::glyph_lines_alone;
+using testing::Pixels;
 using testing::run_session;
 using testing::ScriptedScreen;
 using testing::SessionResult;
 using testing::type_fields;
-using Pixels = std::vector<std::uint8_t>;
 
 // Leaves the title and types one calculation: M1 (0, 0), M2 (10, 0), the
 // radii given, sector angles and colours kept.
 std::string calculation(const char* r1, const char* r2, const char* r3) {
     return "key Enter\n" + type_fields({"0", "0", r1, "10", "0", r2, r3, "", "", "", "", "", ""});
 }
-const std::string FOUR_CASES = calculation("2", "2", "8");
+const std::string FOUR_CASES = "key Enter\n" + type_fields(testing::FOUR_CASE_FIELDS);
 const std::string ONE_CASE = calculation("2", "2", "4");
 // Opposite, Between1 and Between2 solvable; SameSide is not.
 const std::string THREE_CASES = calculation("1", "3", "6.5");
@@ -32,12 +33,6 @@ const std::string OPPOSITE =
 const std::string SAME_SIDE = "Gleichliegende Kreise";
 const std::string BETWEEN_1 = "Zwischenliegende Kreise 1";
 const std::string BETWEEN_2 = "Zwischenliegende Kreise 2";
-
-Pixels rendered(float x, float y, const std::string& text, bool underline) {
-    ScriptedScreen blank("");
-    draw_text(blank.screen, built_font(), x, y, underline ? 1.0f : 0.0f, 0, text);
-    return {blank.screen.pixels(), blank.screen.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT};
-}
 
 const Pixels BLANK = Pixels(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
 
@@ -55,21 +50,22 @@ const Pixels BLANK = Pixels(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
 ::testing::AssertionResult shows_text(const Pixels& pixels, float x, float y,
                                       const std::string& text, bool underline = false) {
     const int right = static_cast<int>(x) + 6 * static_cast<int>(text.size()) + 1;
-    return same_region(pixels, rendered(x, y, text, underline), static_cast<int>(x) - 1,
-                       static_cast<int>(y), right, static_cast<int>(y) + 6)
+    return same_region(pixels, glyph_lines_alone({{x, y, text, underline}}),
+                       static_cast<int>(x) - 1, static_cast<int>(y), right, static_cast<int>(y) + 6)
            << " for \"" << text << "\" at y " << y;
 }
 
 // The caption band above a row of views, left of the panel: only the caption.
 ::testing::AssertionResult caption_band(const Pixels& pixels, int y, const std::string& caption) {
-    return same_region(pixels, rendered(1, static_cast<float>(y), caption, true), 0, y, 469, y + 7)
+    return same_region(pixels, glyph_lines_alone({{1, static_cast<float>(y), caption, true}}), 0, y,
+                       469, y + 7)
            << " in the band at y " << y;
 }
 
 // Where a two-glyph label stands inside the rectangle, drawn on clear ground.
 std::optional<std::pair<int, int>> find_label(const Pixels& pixels, const std::string& label,
                                               int left, int top, int right, int bottom) {
-    const Pixels glyphs = rendered(0, 0, label, false);
+    const Pixels glyphs = glyph_lines_alone({{0, 0, label}});
     for (int y = top; y + 4 <= bottom; ++y)
         for (int x = left; x + 10 <= right; ++x) {
             bool same = true;

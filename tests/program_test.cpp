@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/example_input.h"
 #include "support/session.h"
 
 namespace kontur {
@@ -39,7 +40,9 @@ TEST(NoSolution, EEndsTheProgramThroughTheExitSequence) {
 
 ProgramState state_with(float r3) {
     ProgramState state;
-    state.input = {0, 0, 2, 10, 0, 2, r3, 60, 90, 15, 12, 14, 11};
+    state.input = testing::four_case_input();
+    state.input.r3 = r3;
+    state.input.sector_angle_2 = 90;
     state.display.sector_rad_1 = 60;
     state.display.sector_rad_2 = 90;
     return state;

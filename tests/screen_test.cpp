@@ -9,7 +9,7 @@
 #include "model/model.h"
 #include "screen/keys.h"
 #include "screen/text_font.h"
-#include "support/session.h"
+#include "support/pictures.h"
 
 namespace kontur {
 namespace {
@@ -21,12 +21,7 @@ struct ScreenTest : ::testing::Test {
     ScriptedScreen s{""};
     Screen& screen = s.screen;
 
-    int count_attribute(int attribute) const {
-        int n = 0;
-        for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
-            n += screen.pixels()[i] == attribute;
-        return n;
-    }
+    int count_attribute(int attribute) const { return testing::count_attribute(screen, attribute); }
 };
 
 TEST_F(ScreenTest, LinesClipAtEveryEdge) {

@@ -12,11 +12,15 @@
 #include "drawing/case_views.h"
 #include "drawing/labels.h"
 #include "geometry/geometry.h"
-#include "support/session.h"
+#include "support/example_input.h"
+#include "support/pictures.h"
 
 namespace kontur {
 namespace {
 
+using testing::count_drawn;
+using testing::glyph_lines_alone;
+using testing::Pixels;
 using testing::ScriptedScreen;
 
 constexpr PixelRect VIEW_1{0, 8, 231, 239};
@@ -31,27 +35,11 @@ DisplaySettings page_display() {
     return d;
 }
 
-// M1 (0, 0) R1 2, M2 (10, 0) R2 2, R3 8: all four cases have solutions.
-ContourInput example_input() {
-    ContourInput in;
-    in.x1 = 0, in.y1 = 0, in.r1 = 2;
-    in.x2 = 10, in.y2 = 0, in.r2 = 2;
-    in.r3 = 8;
-    return in;
-}
-
 CaseResults solve_all(const ContourInput& input) {
     CaseResults results;
     for (TangencyCase c : ALL_CASES)
         EXPECT_TRUE(compute_case(c, input, results));
     return results;
-}
-
-int set_pixel_count(const Screen& screen) {
-    int count = 0;
-    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
-        count += screen.pixels()[i] != 0;
-    return count;
 }
 
 // 0, 1, 2 for the outer, middle and inner ring of a window, -1 elsewhere.
@@ -356,10 +344,7 @@ TEST(LabelSet, ByWindowOrigin) {
 }
 
 int text_pixels(const std::string& text) {
-    ScriptedScreen s("");
-    float pen_x = 100;
-    draw_text(s.screen, testing::built_font(), pen_x, 100.0f, 0.0f, 0.0f, text);
-    return set_pixel_count(s.screen);
+    return count_drawn(glyph_lines_alone({{100, 100, text}}));
 }
 
 // Five points on one pixel: each label must find a spot clear of the ones
@@ -383,17 +368,15 @@ TEST(DrawPointLabels, InOrderEachAvoidingTheEarlierOnes) {
         ScriptedScreen s("");
         draw_point_labels(s.screen, testing::built_font(), VIEW_1, Fit{1, 0, 0}, solution, input,
                           page_display());
-        EXPECT_EQ(set_pixel_count(s.screen), row.label_pixels);
+        EXPECT_EQ(count_drawn(s.screen), row.label_pixels);
 
-        ScriptedScreen alone("");
         const PlanePoint first = spot_of(0, px, py);
-        float pen_x = first.x;
-        draw_text(alone.screen, testing::built_font(), pen_x, first.y, 0.0f, 0.0f, row.first);
+        const Pixels alone = glyph_lines_alone({{first.x, first.y, row.first}});
         for (int y = 0; y < SCREEN_HEIGHT; ++y) {
             for (int x = 0; x < SCREEN_WIDTH; ++x) {
-                if (alone.screen.pixel_at(x, y) != 0) {
-                    ASSERT_EQ(s.screen.pixel_at(x, y), alone.screen.pixel_at(x, y))
-                        << x << "," << y;
+                const std::uint8_t expected = alone[y * SCREEN_WIDTH + x];
+                if (expected != 0) {
+                    ASSERT_EQ(s.screen.pixel_at(x, y), expected) << x << "," << y;
                 }
             }
         }
@@ -446,20 +429,20 @@ TEST(DrawSolutionView, NegativeRadiusDrawsAsItsSizeAndZeroRadiusDrawsAtAll) {
                                         negative.screen.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT));
 
     // A zero radius puts T1 on M1: no direction, drawn without a fault.
-    ContourInput input = example_input();
+    ContourInput input = testing::four_case_input();
     input.r1 = 0;
     CaseSolution on_centre{5, 7, 0, 0, 8, 3};
     ScriptedScreen zero("");
     const float slot = 1, opposite = 0;
     EXPECT_NO_THROW(draw_case_views(zero.screen, testing::built_font(), on_centre, on_centre,
                                     opposite, slot, input, display));
-    EXPECT_GT(set_pixel_count(zero.screen), 0);
+    EXPECT_GT(count_drawn(zero.screen), 0);
 }
 
 // Frames own their three rings; with all four colours 0 nothing else is drawn
 // below the caption.
 TEST(DrawCaseViews, FramesAndNothingElseWhenAllColoursAreZero) {
-    const ContourInput example = example_input();
+    const ContourInput example = testing::four_case_input();
     const CaseResults results = solve_all(example);
     struct Row {
         const char* what;
@@ -496,7 +479,7 @@ TEST(DrawCaseViews, FramesAndNothingElseWhenAllColoursAreZero) {
 
 // The caption, as draw_text writes it alone, 8 pixels above the window row.
 TEST(DrawCaseViews, CaptionAboveTheRowOfItsPageSlot) {
-    const ContourInput input = example_input();
+    const ContourInput input = testing::four_case_input();
     const CaseResults results = solve_all(input);
     struct Row {
         float slot, case_index;
@@ -537,7 +520,7 @@ TEST(DrawCaseViews, CaptionAboveTheRowOfItsPageSlot) {
     const float slot = 1, no_case = 4;
     draw_case_views(s.screen, testing::built_font(), results.case_solutions[0][0],
                     results.case_solutions[0][1], no_case, slot, input, page_display());
-    EXPECT_EQ(set_pixel_count(s.screen), 0);
+    EXPECT_EQ(count_drawn(s.screen), 0);
 }
 
 }  // namespace

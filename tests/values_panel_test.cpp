@@ -4,7 +4,8 @@
 
 #include "entry/fixed_text.h"
 #include "geometry/geometry.h"
-#include "support/session.h"
+#include "support/example_input.h"
+#include "support/pictures.h"
 
 namespace kontur {
 namespace {
@@ -12,24 +13,10 @@ namespace {
 using testing::built_font;
 using testing::ScriptedScreen;
 
-// One line of text the panel is expected to hold.
-struct Line {
-    float x, y;
-    std::string text;
-    bool underline = false;
-};
+// The lines of text the panel is expected to hold.
+using Line = testing::GlyphLine;
 using Lines = std::vector<Line>;
-
-std::vector<std::uint8_t> render(const Lines& lines) {
-    ScriptedScreen blank("");
-    for (const Line& line : lines) {
-        float pen_x = line.x;
-        draw_text(blank.screen, built_font(), pen_x, line.y, line.underline ? 1.0f : 0.0f, 0,
-                  line.text);
-    }
-    const std::uint8_t* p = blank.screen.pixels();
-    return {p, p + SCREEN_WIDTH * SCREEN_HEIGHT};
-}
+using testing::glyph_lines_alone;
 
 ::testing::AssertionResult same_pixels(const std::vector<std::uint8_t>& actual,
                                        const std::vector<std::uint8_t>& expected) {
@@ -87,7 +74,8 @@ struct PanelState {
 
 PanelState calculated(float r1, float r2, float r3) {
     PanelState state;
-    state.input = {0, 0, r1, 10, 0, r2, r3, 60, 60, 15, 12, 14, 11};
+    state.input = testing::four_case_input();
+    state.input.r1 = r1, state.input.r2 = r2, state.input.r3 = r3;
     for (TangencyCase c : ALL_CASES) {
         const bool solved = compute_case(c, state.input, state.results);
         state.results.case_solved[case_index_of(c)] = solved ? 1 : 0;
@@ -100,8 +88,7 @@ std::vector<std::uint8_t> panel_of(const PanelState& state) {
     ScriptedScreen s("");
     show_values_panel(s.screen, built_font(), state.input, state.results, state.paging,
                       state.zoom_solution);
-    const std::uint8_t* p = s.screen.pixels();
-    return {p, p + SCREEN_WIDTH * SCREEN_HEIGHT};
+    return testing::picture_of(s.screen);
 }
 
 const auto& solutions_of(const PanelState& state, TangencyCase c) {
@@ -131,10 +118,10 @@ TEST(ValuesPanel, FullPageStandsAtTheHeightsOfTheExample) {
                 {8, "'4' -> Bild unten rechts"}});
     ASSERT_EQ(expected.back().y, 465);
     const auto panel = panel_of(state);
-    EXPECT_TRUE(same_pixels(panel, render(expected)));
+    EXPECT_TRUE(same_pixels(panel, glyph_lines_alone(expected)));
 
     // Every number has its decimal point in the column from x 569.
-    const auto point = render({{569, 0, "."}});
+    const auto point = glyph_lines_alone({{569, 0, "."}});
     int numbers = 0;
     for (const Line& line : expected) {
         if (line.text.find(" = ") == std::string::npos)
@@ -156,7 +143,8 @@ TEST(ValuesPanel, EnteredNumbersUseTheFixedPointText) {
     state.paging.page_case_count = 1;
     ScriptedScreen s("");
     show_values_panel(s.screen, built_font(), state.input, state.results, state.paging, 0);
-    const auto expected = render({{509, 40, "X  =    -0.500"}, {485, 56, "    R1 =    12.346"}});
+    const auto expected =
+        glyph_lines_alone({{509, 40, "X  =    -0.500"}, {485, 56, "    R1 =    12.346"}});
     // The label "M1:" before the x value is left out of the comparison.
     for (auto [x_from, y] : {std::pair{509, 40}, std::pair{485, 56}})
         for (int x = x_from; x < SCREEN_WIDTH; ++x)
@@ -176,12 +164,21 @@ TEST(ValuesPanel, ListsOnlyTheCasesAndKeysOfThePage) {
         {10, "'1' -> Bild oben links"},
         {8, "'2' -> Bild oben rechts"}};
 
+    // One listed solution: its case, solution 0 or 1 and the names of its points.
+    struct Listed {
+        TangencyCase which;
+        int solution;
+        const char *centre, *touch_1, *touch_2;
+    };
     struct Page {
         const char* name;
         float r3;
         PagingState paging;
         float zoom_solution;
+        std::vector<Listed> listed;
+        bool with_w, zoomed, bottom_row;  // the legend's lines
     };
+    using enum TangencyCase;
     PagingState one_case;  // r3 4: only the opposite case
     one_case.page_case_count = 1;
     PagingState second_page;  // the second page of four cases
@@ -192,55 +189,63 @@ TEST(ValuesPanel, ListsOnlyTheCasesAndKeysOfThePage) {
     zoom_bottom_right.zoom_row = 1;
     PagingState zoom_top_left;  // key 1 on the first page
     zoom_top_left.page_case_count = ZOOM_SHOWN;
-    const Page pages[] = {{"one case", 4, one_case, 0},
-                          {"second page", 8, second_page, 0},
-                          {"zoom 4", 8, zoom_bottom_right, 2},
-                          {"zoom 1", 8, zoom_top_left, 1}};
+    const Page pages[] = {
+        {"one case",
+         4,
+         one_case,
+         0,
+         {{Opposite, 0, "M3:", "S1:", "S2:"}, {Opposite, 1, "M4:", "S3:", "S4:"}},
+         false,
+         false,
+         false},
+        {"second page",
+         8,
+         second_page,
+         0,
+         {{Between1, 0, "M3:", "S1:", "S2:"},
+          {Between1, 1, "M4:", "S3:", "S4:"},
+          {Between2, 0, "M5:", "S5:", "S6:"},
+          {Between2, 1, "M6:", "S7:", "S8:"}},
+         true,
+         false,
+         true},
+        {"zoom 4",
+         8,
+         zoom_bottom_right,
+         2,
+         {{Between2, 1, "M6:", "S7:", "S8:"}},
+         false,
+         true,
+         false},
+        {"zoom 1", 8, zoom_top_left, 1, {{Opposite, 0, "M3:", "S1:", "S2:"}}, false, true, false},
+    };
     for (const Page& page : pages) {
         SCOPED_TRACE(page.name);
         PanelState state = calculated(2, 2, page.r3);
         state.paging = page.paging;
         state.zoom_solution = page.zoom_solution;
         Lines expected = entered_lines(state.input);
-        auto add_keys = [&](float y, bool with_w, bool zoomed, bool bottom_row) {
-            auto rows = keys_head;
-            if (with_w)
-                rows.push_back({8, "'W' -> Weitere L\x94sungen"});
-            rows.insert(rows.end(), keys_tail.begin(), keys_tail.end());
-            if (zoomed)
-                rows.push_back({8, "'V' -> Verkleinerung"});
-            else
-                rows.insert(rows.end(), top_row_zoom.begin(), top_row_zoom.end());
-            if (bottom_row) {
-                rows.push_back({8, "'3' -> Bild unten links"});
-                rows.push_back({8, "'4' -> Bild unten rechts"});
-            }
-            add_legend(expected, y, rows);
-        };
-        const std::string name = page.name;
-        if (name == "one case") {
-            const auto& opposite = solutions_of(state, TangencyCase::Opposite);
-            add_solution(expected, 156, opposite[0], "M3:", "S1:", "S2:");
-            add_solution(expected, 210, opposite[1], "M4:", "S3:", "S4:");
-            add_keys(250, false, false, false);
-        } else if (name == "second page") {
-            const auto& between_1 = solutions_of(state, TangencyCase::Between1);
-            const auto& between_2 = solutions_of(state, TangencyCase::Between2);
-            add_solution(expected, 156, between_1[0], "M3:", "S1:", "S2:");
-            add_solution(expected, 210, between_1[1], "M4:", "S3:", "S4:");
-            add_solution(expected, 264, between_2[0], "M5:", "S5:", "S6:");
-            add_solution(expected, 318, between_2[1], "M6:", "S7:", "S8:");
-            add_keys(358, true, false, true);
-        } else if (name == "zoom 4") {
-            add_solution(expected, 156, solutions_of(state, TangencyCase::Between2)[1],
-                         "M6:", "S7:", "S8:");
-            add_keys(196, false, true, false);
-        } else {
-            add_solution(expected, 156, solutions_of(state, TangencyCase::Opposite)[0],
-                         "M3:", "S1:", "S2:");
-            add_keys(196, false, true, false);
+        // Under "Berechnete Werte" (y 142) each listed solution takes 54 pixels.
+        float y = 142;
+        for (const Listed& l : page.listed) {
+            add_solution(expected, y + 14, solutions_of(state, l.which)[l.solution], l.centre,
+                         l.touch_1, l.touch_2);
+            y += 54;
         }
-        EXPECT_TRUE(same_pixels(panel_of(state), render(expected)));
+        auto rows = keys_head;
+        if (page.with_w)
+            rows.push_back({8, "'W' -> Weitere L\x94sungen"});
+        rows.insert(rows.end(), keys_tail.begin(), keys_tail.end());
+        if (page.zoomed)
+            rows.push_back({8, "'V' -> Verkleinerung"});
+        else
+            rows.insert(rows.end(), top_row_zoom.begin(), top_row_zoom.end());
+        if (page.bottom_row) {
+            rows.push_back({8, "'3' -> Bild unten links"});
+            rows.push_back({8, "'4' -> Bild unten rechts"});
+        }
+        add_legend(expected, y, rows);
+        EXPECT_TRUE(same_pixels(panel_of(state), glyph_lines_alone(expected)));
     }
 }
 
