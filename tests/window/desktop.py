@@ -76,6 +76,9 @@ class TopLevelWatch:
     def count(self, kind):
         return sum(1 for _, k, _ in self.events if k == kind)
 
+    def destroyed(self, window):
+        return any(k == DESTROY_NOTIFY and w == window for _, k, w in self.events)
+
     def first(self, kind):
         return next((t for t, k, _ in self.events if k == kind), None)
 

@@ -533,8 +533,6 @@ def check_start_up(options, env, work, title, log, deadline):
         if window is None:
             raise Failure("at start-up: no window appeared")
         mapped = watch.first(desktop.MAP_NOTIFY) - started
-        if watch.count(desktop.DESTROY_NOTIFY):
-            raise Failure("at start-up: a window was destroyed before the program's appeared")
         # The picture follows the map within a few X requests; a loaded machine may
         # let another client's capture in between.
         capture_deadline = Deadline(min(max(deadline.left(), 1), 5))
@@ -550,8 +548,10 @@ def check_start_up(options, env, work, title, log, deadline):
                 raise Failure(f"at start-up: the program ended with status {process.returncode}")
             capture_deadline.check("at start-up: the window never showed the title")
             time.sleep(0.005)
+        # Windows made and dropped while hidden are never seen; one that was shown
+        # and then replaced, or a second one shown, would be.
         watch.read(0.3)
-        if watch.count(desktop.MAP_NOTIFY) != 1 or watch.count(desktop.DESTROY_NOTIFY):
+        if watch.count(desktop.MAP_NOTIFY) != 1 or watch.destroyed(window):
             raise Failure("at start-up: the window appeared more than once")
         # Ending the program from outside closes its window: a clean end.
         process.terminate()
