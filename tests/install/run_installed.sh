@@ -11,7 +11,9 @@ icons=()
 for size in 32 48 64 128 256; do
     icons+=("share/icons/hicolor/${size}x${size}/apps/kontur.png")
 done
-for file in bin/kontur-replay share/kontur/ALPHAW.WRT share/applications/kontur.desktop "${icons[@]}"; do
+for file in bin/kontur-replay share/kontur/ALPHAW.WRT share/applications/kontur.desktop "${icons[@]}" \
+    share/man/man1/kontur.1.gz share/man/man1/kontur-replay.1.gz share/doc/kontur/copyright \
+    share/doc/kontur/LICENSE share/doc/kontur/LICENSE.fonts; do
     [ -e "$work/prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 mkdir "$work/elsewhere"
