@@ -36,8 +36,8 @@ void print_help() {
                  "Events on standard output, one a line: beep, flush N, shot NAME, exit,\n"
                  "fault MESSAGE, end.\n"
                  "\n"
-                 "Exit status: 0 after exit or end; 1 after a fault or a failed start; 2 for a\n"
-                 "bad script or wrong arguments.\n";
+                 "Exit status: 0 after exit or end; 1 after a fault, a failed start or event\n"
+                 "lines that cannot be written; 2 for a bad script or wrong arguments.\n";
 }
 
 // The event lines are the run's record: when they cannot all be written the
