@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/pictures.h"
+#include "support/process.h"
 
 namespace kontur {
 namespace {
@@ -331,17 +329,10 @@ TEST_F(FontFiles, AMissingOrUnusableFileEndsStartUpWithStatusOneAndAMessage) {
         }
         // The time limit only keeps a faulty build from hanging the test run.
         const std::string command =
-            "cd '" + dir.string() + "' && timeout 60 ./kontur-replay --out . script.txt 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string out;
-        std::array<char, 512> buffer;
-        std::size_t n = 0;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            out.append(buffer.data(), n);
-        const int raw = pclose(pipe);
-        ASSERT_TRUE(WIFEXITED(raw)) << out;
-        EXPECT_EQ(WEXITSTATUS(raw), 1) << out;
+            "cd '" + dir.string() + "' && ./kontur-replay --out . script.txt 2>&1";
+        const testing::ProcessResult run = testing::run_process({"sh", "-c", command}, 60);
+        const std::string& out = run.out;
+        EXPECT_EQ(run.status, 1) << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
         EXPECT_EQ(out.find("shot"), std::string::npos) << out;  // nothing was shown
         EXPECT_FALSE(fs::exists(dir / "title.png"));

@@ -1,12 +1,11 @@
 // The replay tool as other tools use it: its steps, events, files and exit statuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "support/process.h"
 
 namespace {
 
@@ -27,19 +26,11 @@ fs::path fresh_dir(const std::string& name) {
 // Runs the tool; out holds standard error and, unless stdout_to names a file
 // for it, standard output.
 ReplayRun replay(const std::string& arguments, const std::string& stdout_to = "") {
-    ReplayRun run;
     const std::string command = std::string(KONTUR_REPLAY) + " " + arguments + " 2>&1" +
                                 (stdout_to.empty() ? "" : " >" + stdout_to);
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer;
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    const kontur::testing::ProcessResult result =
+        kontur::testing::run_process({"sh", "-c", command});
+    return {result.status, result.out};
 }
 
 fs::path write_script(const fs::path& dir, const std::string& text) {
