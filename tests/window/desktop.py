@@ -83,7 +83,7 @@ class TopLevelWatch:
         return next((t for t, k, _ in self.events if k == kind), None)
 
 
-def start_window_manager(window_manager, display, log, preexec_fn):
+def start_window_manager(window_manager, xprop, display, log, preexec_fn):
     """A window manager for the session: full screen is the window manager's work."""
     env = dict(os.environ, DISPLAY=display)
     process = subprocess.Popen([window_manager, "--sm-disable"], env=env,
@@ -92,7 +92,7 @@ def start_window_manager(window_manager, display, log, preexec_fn):
     # It has taken over once it announces its supporting window on the root.
     deadline = time.monotonic() + 10
     while time.monotonic() < deadline:
-        found = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+        found = subprocess.run([xprop, "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
                                capture_output=True, text=True, timeout=10)
         if "window id" in found.stdout:
             return process
@@ -102,9 +102,9 @@ def start_window_manager(window_manager, display, log, preexec_fn):
     raise DesktopFailure("the window manager did not take over the display")
 
 
-def window_icon(env, window):
+def window_icon(xprop, env, window):
     """The window's _NET_WM_ICON as a list of (width, height, ARGB values)."""
-    result = subprocess.run(["xprop", "-id", window, "-notype", "32c", "_NET_WM_ICON"], env=env,
+    result = subprocess.run([xprop, "-id", window, "-notype", "32c", "_NET_WM_ICON"], env=env,
                             capture_output=True, text=True, timeout=10)
     _, _, values = result.stdout.partition("=")
     numbers = [int(v) for v in values.replace(",", " ").split()]

@@ -498,9 +498,9 @@ def wait_for_tones(tones, count, ended, window, deadline, key_index):
         time.sleep(POLL_SECONDS)
 
 
-def check_icon(env, window, icon_theme):
+def check_icon(xprop, env, window, icon_theme):
     """The window's icon (_NET_WM_ICON) is the build's icon of its size, opaque."""
-    icons = desktop.window_icon(env, window)
+    icons = desktop.window_icon(xprop, env, window)
     if len(icons) != 1:
         raise Failure(f"the window has {len(icons)} icons in _NET_WM_ICON, not one")
     width, height, pixels = icons[0]
@@ -587,15 +587,15 @@ def play(options, steps, record, work, deadline):
             mapped_ms, title_ms = check_start_up(options, env, work, title, kontur_log, deadline)
             print(f"start-up: the window appeared {mapped_ms:.0f} ms after the program was "
                   f"started; the first capture showing the title was taken at {title_ms:.0f} ms")
-            window_manager = desktop.start_window_manager(options.window_manager, display,
-                                                          xvfb_log, die_with_parent)
+            window_manager = desktop.start_window_manager(options.window_manager, options.xprop,
+                                                          display, xvfb_log, die_with_parent)
             kontur = subprocess.Popen([options.kontur], cwd=work, env=env,
                                       stdin=subprocess.DEVNULL, stdout=kontur_log,
                                       stderr=kontur_log, preexec_fn=die_with_parent)
             window = Window(options, env, kontur, work)
             tones = ToneTracker(audio_path)
             window.find(deadline)
-            check_icon(env, window.id, options.icons)
+            check_icon(options.xprop, env, window.id, options.icons)
             shots = {}
 
             def expected(index):
@@ -673,6 +673,7 @@ def main():
     parser.add_argument("--xvfb", default="Xvfb")
     parser.add_argument("--xdotool", default="xdotool")
     parser.add_argument("--xwd", default="xwd")
+    parser.add_argument("--xprop", default="xprop")
     parser.add_argument("--icons", required=True,
                         help="the build's icon folder: SIZExSIZE/apps/kontur.png")
     parser.add_argument("--window-manager", default="openbox",
