@@ -33,4 +33,5 @@ cmake --build "$native" -j "$jobs" --target kontur_core alphaw
 emcmake cmake -S "$root/web" -B "$native/web-wasm" -DCMAKE_BUILD_TYPE=Release \
     -DKONTUR_WERROR=ON -DKONTUR_NATIVE_BUILD="$native" -DKONTUR_WEB_OUT="$out" >/dev/null
 cmake --build "$native/web-wasm" -j "$jobs"
-echo "web/build.sh: the page is in $out"
+echo "web/build.sh: the page is in $out; serve it with"
+echo "  python3 -m http.server --bind 127.0.0.1 -d $out 8000"

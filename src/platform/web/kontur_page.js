@@ -202,10 +202,12 @@ var KonturPage = (function () {
       message.textContent = '';
       var command = document.createElement('code');
       command.textContent = SERVE_COMMAND;
-      message.append('Kontur läuft nur in einer Seite, die ein Webserver ausliefert, nicht in einer ' +
-                     'als Datei geöffneten Seite. Im Quellordner starten: ', command,
-                     ' und dann ' + SERVED_ADDRESS + ' öffnen. (Kontur must be served over HTTP; ' +
-                     'run the command above in the source folder and open ' + SERVED_ADDRESS + '.)');
+      message.append('Kontur läuft nur in einer Seite, die ein Webserver ausliefert, nicht in ' +
+                     'einer als Datei geöffneten Seite.', document.createElement('br'),
+                     'Im Quellordner starten: ', command, ', dann ' + SERVED_ADDRESS + ' öffnen.',
+                     document.createElement('br'),
+                     '(Kontur must be served over HTTP: run this command in the source folder, ' +
+                     'then open ' + SERVED_ADDRESS + '.)');
       status.classList.add('error');
       return;
     }
