@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures: builds the replay tool and plays every
-# demo script of data/demo, writing the shots into docs/.
+# demo script of data/demo, writing the shots into docs/; renders kontur-calc's
+# SVG of a calculation with one solvable case into docs/export_svg.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DKONTUR_WERROR=ON >/dev/null
-cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target kontur-replay alphaw >/dev/null
+cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target kontur-replay kontur-calc alphaw \
+    >/dev/null
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 for script in data/demo/*.txt; do
     ./build/kontur-replay --out "$shots" "$script" >/dev/null
 done
 cp "$shots"/*.png docs/
+./build/kontur-calc --svg "$shots/export.svg" 0 0 2 10 0 2 4 >/dev/null
+rsvg-convert "$shots/export.svg" -o docs/export_svg.png
 ls docs/*.png

@@ -44,6 +44,7 @@ const CalcCase INPUTS[] = {
     {"r3 just above r1", {"100", "100", "100", "105", "100", "95.001", "100.001"}},
     {"range limits",
      {"999.999", "-999.999", "999.999", "-999.999", "999.999", "999.999", "999.999"}},
+    {"decimal comma", {"0", "0", "2,5", "10", "-0,5", "2", "8,25"}},
     {"thousandths kept", {"0.0004", "-3.2", "12.3456", "30", "2.5", "-2.5", "20"}},
 };
 
@@ -145,6 +146,12 @@ TEST(Calc, JsonHoldsTheValuesAsTheEntryScreenStoresThem) {
     EXPECT_EQ(input["y1"].get<float>(), -0.5f);
     EXPECT_EQ(input["sector_angle_1"].get<float>(), 60.0f);
     EXPECT_EQ(input["sector_angle_2"].get<float>(), 2.0f);
+    const auto comma = calc(
+        {"--format", "json", "--sectors", "45,5", "0", "-0,5", "0", "2,25", "10", "0", "2", "8"});
+    const auto with_comma = nlohmann::json::parse(comma.out)["input"];
+    EXPECT_EQ(with_comma["x1"].get<float>(), -0.5f);
+    EXPECT_EQ(with_comma["r1"].get<float>(), 2.25f);
+    EXPECT_EQ(with_comma["sector_angle_1"].get<float>(), 46.0f);
     // Shortest round-trip text: 12.346, not the 17 digits of the double.
     EXPECT_NE(json.out.find("\"x1\": 12.346,"), std::string::npos);
     EXPECT_NE(run.out.find("M1  X =    12.346  Y =    -0.500"), std::string::npos) << run.out;
