@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,51 @@ TEST(CasesOnPage, TheFirstTwoCandidatesOrTheOneEnlarged) {
         paging.zoom_row = c.zoom_row;
         EXPECT_EQ(names_of(cases_on_page(results, paging)), c.expected) << c.what;
     }
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour) {
+    const struct {
+        double value, rounded;
+    } cases[] = {
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, -0.0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {0.49999999999999994, 0},  // the largest double below one half
+        {2.4999999, 2},
+        {-7.5000001, -8},
+        {4503599627370495.5, 4503599627370496},  // the last magnitude with a fraction
+        {4503599627370497.0, 4503599627370497},
+        {1e300, 1e300},
+        {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(round_half_even(c.value), c.rounded) << c.value;
+        EXPECT_EQ(std::signbit(round_half_even(c.value)), std::signbit(c.rounded)) << c.value;
+    }
+    EXPECT_TRUE(std::isnan(round_half_even(std::nan(""))));
+}
+
+TEST(Rounding, AgreesWithTheProcessorsRoundingOverManyValues) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> wide(-1e7, 1e7);
+    std::uniform_int_distribution<int> halves(-20000, 20000);
+    for (int i = 0; i < 100000; ++i) {
+        const double v = i % 2 ? wide(random) : halves(random) / 2.0;
+        ASSERT_EQ(round_half_even(v), std::nearbyint(v)) << v;
+    }
+}
+
+TEST(Rounding, WholeNumbersSaturateToTheIntRange) {
+    EXPECT_EQ(round_to_int(2.5), 2);
+    EXPECT_EQ(round_to_int(-3.5), -4);
+    EXPECT_EQ(round_to_int(3e9), std::numeric_limits<int>::max());
+    EXPECT_EQ(round_to_int(-3e9), std::numeric_limits<int>::min());
+    EXPECT_EQ(round_to_int(std::numeric_limits<double>::infinity()),
+              std::numeric_limits<int>::max());
+    EXPECT_EQ(round_to_int(std::nan("")), 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <climits>
+#include <cmath>
 
 namespace kontur {
 
@@ -183,9 +185,27 @@ PageCases cases_on_page(const CaseResults& results, const PagingState& paging);
 // The fixed enlarged window.
 inline constexpr PixelRect ENLARGED_WINDOW{0, 8, 462, 470};
 
-// Nearest whole number, an exact half going to the even neighbour.
-double round_half_even(double v);
+// Nearest whole number, an exact half going to the even neighbour. Inline,
+// since every pixel position goes through it: adding and taking away 2^52
+// leaves the magnitude rounded to a whole number by the processor's own
+// rounding to nearest, ties to even; larger magnitudes are whole already.
+inline double round_half_even(double v) {
+    constexpr double TWO_TO_52 = 4503599627370496.0;
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < TWO_TO_52))
+        return v;  // also infinities and NaN
+    return std::copysign((magnitude + TWO_TO_52) - TWO_TO_52, v);
+}
 // Nearest int by the same rule, saturated to the int range (NaN gives 0).
-int round_to_int(double v);
+inline int round_to_int(double v) {
+    if (std::isnan(v))
+        return 0;
+    const double r = round_half_even(v);
+    if (r >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (r <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(r);
+}
 
 }  // namespace kontur
