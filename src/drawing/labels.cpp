@@ -1,5 +1,6 @@
 #include "drawing/labels.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -12,20 +13,37 @@ constexpr int DIRECTION_COUNT = 32;
 // The label's centre keeps this much space beyond the protection circle.
 constexpr float LABEL_CLEARANCE = 4;
 // The label box and a ring of one pixel round it.
-constexpr int BLOCK_PIXELS = (5 + 2) * (11 + 2);
+constexpr int BLOCK_COLUMNS = 11 + 2, BLOCK_ROWS = 5 + 2;
+constexpr int BLOCK_PIXELS = BLOCK_ROWS * BLOCK_COLUMNS;
 
 bool leaves_window(float x, float y, const PixelRect& window, float m) {
     return x + 10 + m > window.right || x - m < window.left || y + 4 + m > window.bottom ||
            y - m < window.top;
 }
 
+// The block's pixel columns or rows, each position rounded as every pixel
+// position is: a half rounds to even, so the columns of a block at a
+// half-pixel position are not all one apart.
+template <int N>
+std::array<int, N> block_pixels(float start) {
+    std::array<int, N> at;
+    for (int i = 0; i < N; ++i)
+        at[i] = round_to_int(static_cast<double>(start) - 1 + i);
+    return at;
+}
+
 int set_pixels_around(const Screen& screen, float x, float y) {
+    const auto columns = block_pixels<BLOCK_COLUMNS>(x);
+    const auto rows = block_pixels<BLOCK_ROWS>(y);
     int count = 0;
-    for (int row = -1; row <= 5; ++row)
-        for (int column = -1; column <= 11; ++column)
-            if (screen.read_pixel(static_cast<double>(x) + column, static_cast<double>(y) + row) !=
-                0)
+    for (const int row : rows) {
+        if (row < 0 || row >= SCREEN_HEIGHT)
+            continue;  // off the screen reads as attribute 0
+        const std::uint8_t* line = screen.pixels() + row * SCREEN_WIDTH;
+        for (const int column : columns)
+            if (column >= 0 && column < SCREEN_WIDTH && line[column] != 0)
                 ++count;
+    }
     return count;
 }
 
