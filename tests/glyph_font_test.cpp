@@ -35,6 +35,7 @@ void set_slot(GlyphFont& font, int code, const std::vector<std::string>& rows) {
                     slot[4 + 4 * r + plane] |= static_cast<std::uint8_t>(0x80 >> c);
         }
     }
+    decode_glyph_images(font);
 }
 
 float draw(Screen& screen, const GlyphFont& font, float x, float y, std::string_view text,

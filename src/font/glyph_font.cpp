@@ -46,16 +46,26 @@ bool regular_file_at(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool glyph_fits(const std::span<const std::uint8_t> slot, int x, int y) {
-    const int width = slot[0] | (slot[1] << 8);
-    const int height = slot[2] | (slot[3] << 8);
-    if (width == 0 || height == 0)
-        return false;  // an empty slot draws nothing
+GlyphImage decode_slot(std::span<const std::uint8_t> slot) {
+    const ImageSize size = image_size(slot);
+    GlyphImage image;
+    if (size.width == 0 || size.height == 0)
+        return image;  // an empty slot draws nothing
     // A slot whose size fields announce more pixels than its 28 bytes hold is no image.
-    const int bytes_needed = 4 + 4 * ((width + 7) / 8) * height;
-    if (bytes_needed > static_cast<int>(slot.size()))
-        return false;
-    return x >= 0 && y >= 0 && x <= SCREEN_WIDTH - width && y <= SCREEN_HEIGHT - height;
+    if (image_bytes(size) > slot.size())
+        return image;
+    image.width = size.width;
+    image.height = size.height;
+    for (int row = 0; row < size.height; ++row)
+        for (int column = 0; column < size.width; ++column)
+            image.attributes[static_cast<std::size_t>(row * size.width + column)] =
+                static_cast<std::uint8_t>(image_attribute(slot, size, row, column));
+    return image;
+}
+
+bool glyph_fits(const GlyphImage& image, int x, int y) {
+    return image.width > 0 && x >= 0 && y >= 0 && x <= SCREEN_WIDTH - image.width &&
+           y <= SCREEN_HEIGHT - image.height;
 }
 
 }  // namespace
@@ -63,6 +73,11 @@ bool glyph_fits(const std::span<const std::uint8_t> slot, int x, int y) {
 std::span<const std::uint8_t> GlyphFont::slot(int code) const {
     return std::span<const std::uint8_t>(table).subspan(
         (code - GLYPH_FIRST_CODE) * GLYPH_SLOT_BYTES, GLYPH_SLOT_BYTES);
+}
+
+void decode_glyph_images(GlyphFont& font) {
+    for (int code = GLYPH_FIRST_CODE; code <= GLYPH_LAST_CODE; ++code)
+        font.images[code - GLYPH_FIRST_CODE] = decode_slot(font.slot(code));
 }
 
 void load_glyph_font(GlyphFont& font, const std::string& file) {
@@ -88,6 +103,7 @@ void load_glyph_font(GlyphFont& font, const std::string& file) {
     GlyphFont loaded;
     if (std::fread(loaded.table.data(), 1, wanted, in.get()) != wanted)
         throw font_error(file, "Bad file mode");
+    decode_glyph_images(loaded);
     font = loaded;
 }
 
@@ -146,10 +162,11 @@ void draw_text(Screen& screen, const GlyphFont& font, float& pen_x, const float&
         if (background_colour > 0)
             screen.fill_box(x - 1, y, x + 7, y + 5, round_to_int(background_colour));
         if (code >= GLYPH_FIRST_CODE && code <= GLYPH_LAST_CODE) {
-            const auto slot = font.slot(code);
+            const GlyphImage& image = font.image(code);
+            const int left = round_to_int(x), top = round_to_int(y);
             // A glyph that would not lie wholly on the screen is left out.
-            if (glyph_fits(slot, round_to_int(x), round_to_int(y)))
-                screen.put_image(x, y, slot);
+            if (glyph_fits(image, left, top))
+                screen.xor_block(left, top, image.width, image.height, image.attributes.data());
         }
         pen_x = static_cast<float>(x + GLYPH_ADVANCE);
         if (underline == 1)

@@ -28,10 +28,30 @@ inline constexpr int GLYPH_FILE_HEADER_BYTES = 7;
 inline constexpr std::uint8_t GLYPH_FILE_SIGNATURE = 0xFD;
 inline constexpr const char* GLYPH_FILE_NAME = "ALPHAW.WRT";
 
+// The most pixels a slot's image can hold: its bytes after the size words,
+// one bit per pixel in each of the four planes.
+inline constexpr int GLYPH_IMAGE_PIXELS = (GLYPH_SLOT_BYTES - 4) * 8 / GLYPH_PLANE_COUNT;  // 48
+
+// One slot's image decoded for drawing: one attribute per pixel, row by row.
+// A slot that holds no drawable image (a size of 0, or more pixels announced
+// than the slot holds) has width and height 0.
+struct GlyphImage {
+    int width = 0, height = 0;
+    std::array<std::uint8_t, GLYPH_IMAGE_PIXELS> attributes{};
+};
+
 struct GlyphFont {
     std::array<std::uint8_t, GLYPH_TABLE_BYTES> table{};
+    // Decoded from table by decode_glyph_images.
+    std::array<GlyphImage, GLYPH_SLOT_COUNT> images{};
     std::span<const std::uint8_t> slot(int code) const;
+    const GlyphImage& image(int code) const { return images[code - GLYPH_FIRST_CODE]; }
 };
+
+// Decodes every slot of the table into images, once, so that drawing a glyph
+// copies bytes instead of picking bits. load_glyph_font does it; whoever
+// writes the table otherwise must call it afterwards.
+void decode_glyph_images(GlyphFont& font);
 
 // A font file that cannot be used. what() names the file and the cause.
 class FontLoadError : public std::runtime_error {

@@ -496,31 +496,70 @@ int Screen::read_pixel(double x, double y) const {
     return pixels_[py * SCREEN_WIDTH + px];
 }
 
+ImageSize image_size(std::span<const std::uint8_t> image) {
+    if (image.size() < 4)
+        return {};
+    return {image[0] | (image[1] << 8), image[2] | (image[3] << 8)};
+}
+
+namespace {
+
+int plane_bytes(ImageSize size) {
+    return (size.width + 7) / 8;
+}
+
+}  // namespace
+
+std::size_t image_bytes(ImageSize size) {
+    return 4 +
+           4 * static_cast<std::size_t>(plane_bytes(size)) * static_cast<std::size_t>(size.height);
+}
+
+int image_attribute(std::span<const std::uint8_t> image, ImageSize size, int row, int column) {
+    const int bytes_per_plane = plane_bytes(size);
+    const std::uint8_t* planes =
+        image.data() + 4 + 4 * static_cast<std::size_t>(bytes_per_plane) * row;
+    const int byte = column / 8;
+    const int bit = 0x80 >> (column % 8);
+    int attribute = 0;
+    for (int plane = 0; plane < 4; ++plane)
+        if (planes[plane * bytes_per_plane + byte] & bit)
+            attribute |= 1 << plane;
+    return attribute;
+}
+
+namespace {
+
+bool block_on_screen(int left, int top, int width, int height) {
+    return left >= 0 && top >= 0 && left <= SCREEN_WIDTH - width && top <= SCREEN_HEIGHT - height;
+}
+
+}  // namespace
+
 void Screen::put_image(double x, double y, std::span<const std::uint8_t> image) {
     require_finite(x, y, "put_image");
     if (image.size() < 4)
         throw ScreenFault("put_image: image has no header");
-    const int width = image[0] | (image[1] << 8);
-    const int height = image[2] | (image[3] << 8);
-    const int bytes_per_plane = (width + 7) / 8;
-    const std::size_t row_bytes = 4 * static_cast<std::size_t>(bytes_per_plane);
-    if (image.size() < 4 + row_bytes * height)
+    const ImageSize size = image_size(image);
+    if (image.size() < image_bytes(size))
         throw ScreenFault("put_image: image data is short");
     const int left = to_pixel(x), top = to_pixel(y);
-    if (left < 0 || top < 0 || left + width > SCREEN_WIDTH || top + height > SCREEN_HEIGHT)
+    if (!block_on_screen(left, top, size.width, size.height))
+        throw ScreenFault("put_image: image does not lie wholly on the screen");
+    for (int row = 0; row < size.height; ++row)
+        for (int col = 0; col < size.width; ++col)
+            pixels_[(top + row) * SCREEN_WIDTH + left + col] ^=
+                static_cast<std::uint8_t>(image_attribute(image, size, row, col));
+}
+
+void Screen::xor_block(int left, int top, int width, int height, const std::uint8_t* attributes) {
+    if (!block_on_screen(left, top, width, height))
         throw ScreenFault("put_image: image does not lie wholly on the screen");
     for (int row = 0; row < height; ++row) {
-        const std::uint8_t* planes = image.data() + 4 + row * row_bytes;
-        for (int col = 0; col < width; ++col) {
-            const int byte = col / 8;
-            const int bit = 0x80 >> (col % 8);
-            int attribute = 0;
-            for (int plane = 0; plane < 4; ++plane)
-                if (planes[plane * bytes_per_plane + byte] & bit)
-                    attribute |= 1 << plane;
-            pixels_[(top + row) * SCREEN_WIDTH + left + col] ^=
-                static_cast<std::uint8_t>(attribute);
-        }
+        std::uint8_t* line = &pixels_[(top + row) * SCREEN_WIDTH + left];
+        const std::uint8_t* source = attributes + row * width;
+        for (int col = 0; col < width; ++col)
+            line[col] ^= source[col];
     }
 }
 

@@ -65,6 +65,18 @@ class Device {
     virtual void beep(double frequency, double seconds) = 0;
 };
 
+// put_image's image format: width and height words (little-endian), then per
+// row one run of bytes per bit plane 0..3, each bit 7 first, 8 pixels a byte.
+struct ImageSize {
+    int width = 0, height = 0;
+};
+// The size an image's header gives ({0, 0} without a header).
+ImageSize image_size(std::span<const std::uint8_t> image);
+// How many bytes an image of this size needs, header included.
+std::size_t image_bytes(ImageSize size);
+// The attribute of one pixel of an image long enough for its size.
+int image_attribute(std::span<const std::uint8_t> image, ImageSize size, int row, int column);
+
 class Screen {
   public:
     explicit Screen(Device& device);
@@ -109,6 +121,10 @@ class Screen {
     // byte per bit plane 0..3, bit 7 leftmost) with its top-left corner at (x, y).
     // The image must lie wholly on the screen, else ScreenFault.
     void put_image(double x, double y, std::span<const std::uint8_t> image);
+    // Exclusive-or of a block of attributes, width x height row by row, with its
+    // top-left corner at (left, top): put_image for an image decoded beforehand.
+    // The block must lie wholly on the screen, else ScreenFault.
+    void xor_block(int left, int top, int width, int height, const std::uint8_t* attributes);
 
     // Direct access for readers (tests, shots, devices).
     const std::uint8_t* pixels() const { return pixels_.data(); }
