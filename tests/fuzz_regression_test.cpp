@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "fuzz/fuzz_inputs.h"
 
@@ -33,13 +34,40 @@ TEST(FuzzRegression, KeySequencesNeverFault) {
     }
 }
 
+// Every font case either loads, draws every code at the screen's edges and
+// carries a session through a result page to its end with E, or is refused at
+// start-up; nothing throws.
 TEST(FuzzRegression, FontFilesNeverFault) {
+    const std::map<std::string, bool> loads = {
+        {"crash_oversized_slot", true},  // a slot announcing more pixels than it holds
+        {"seed_complete", true},
+        {"seed_long_length", false},
+        {"seed_short", false},
+    };
     const fs::path scratch = fs::temp_directory_path() / "kontur-font-regression.wrt";
     for (const fs::path& file : cases_in("font")) {
-        kontur::fuzz::run_font_bytes(bytes_of(file), scratch);
-        EXPECT_FALSE(fs::exists(scratch)) << "the scratch file is left after " << file;
+        SCOPED_TRACE(file.filename().string());
+        const auto expected = loads.find(file.filename().string());
+        ASSERT_NE(expected, loads.end()) << "a new font case needs its row here";
+        const std::vector<std::uint8_t> bytes = bytes_of(file);
+        bool loaded = false;
+        EXPECT_NO_THROW(loaded = kontur::fuzz::run_font_bytes(bytes, scratch));
+        EXPECT_EQ(loaded, expected->second);
+        EXPECT_FALSE(fs::exists(scratch)) << "the scratch file is left";
+
+        std::ofstream(scratch, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        // Past the title, the four-case example, its first page, then E.
+        const std::string keys = "x0\n0\n2\n10\n0\n2\n8\n\n\n\n\n\n\nE";
+        const std::vector<std::uint8_t> session(keys.begin(), keys.end());
+        kontur::RunOutcome outcome;
+        EXPECT_NO_THROW(outcome = kontur::fuzz::run_key_bytes(session, scratch.string()));
+        EXPECT_EQ(outcome.kind, expected->second ? kontur::RunOutcome::Kind::Exit
+                                                 : kontur::RunOutcome::Kind::StartFailed)
+            << outcome.message;
+        fs::remove(scratch);
     }
-    fs::remove(scratch);
 }
 
 }  // namespace

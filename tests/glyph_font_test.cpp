@@ -20,7 +20,9 @@ using testing::BlankScreen;
 using testing::count_attribute;
 
 // Puts an image into the slot of code: one string per row, '.' for attribute 0
-// and a hex digit for an attribute.
+// and a hex digit for an attribute. The size fields announce the rows as given;
+// of an image larger than the slot holds (more than 8 wide or 6 high) only what
+// fits is written.
 void set_slot(GlyphFont& font, int code, const std::vector<std::string>& rows) {
     std::uint8_t* slot = font.table.data() + (code - GLYPH_FIRST_CODE) * GLYPH_SLOT_BYTES;
     std::fill(slot, slot + GLYPH_SLOT_BYTES, 0);
@@ -30,8 +32,9 @@ void set_slot(GlyphFont& font, int code, const std::vector<std::string>& rows) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             const char ch = rows[r][c];
             const int attribute = ch == '.' ? 0 : std::stoi(std::string(1, ch), nullptr, 16);
-            for (int plane = 0; plane < 4; ++plane)
-                if (attribute & (1 << plane))
+            for (std::size_t plane = 0; plane < 4; ++plane)
+                if ((attribute & (1 << plane)) && c < 8 &&
+                    4 + 4 * r + plane < static_cast<std::size_t>(GLYPH_SLOT_BYTES))
                     slot[4 + 4 * r + plane] |= static_cast<std::uint8_t>(0x80 >> c);
         }
     }
@@ -135,6 +138,27 @@ TEST(DrawText, FirstAndLastCodesUseTheFirstAndLastSlots) {
     BlankScreen empty;
     EXPECT_EQ(draw(empty.screen(), font, 10, 10, "\"A\x9B"), 28);
     EXPECT_EQ(count_attribute(empty.screen(), 0), SCREEN_WIDTH * SCREEN_HEIGHT);
+}
+
+// The fault the font fuzzer found: size fields that announce more image bytes
+// than the slot's 28 must not make drawing read past the slot.
+TEST(DrawText, ASlotAnnouncingMorePixelsThanItHoldsDrawsNothing) {
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        bool drawn;
+    } cases[] = {
+        {"8 wide and 6 high: the slot exactly", std::vector<std::string>(6, "FFFFFFFF"), true},
+        {"9 wide: two bytes a row", std::vector<std::string>(5, "FFFFFFFFF"), false},
+        {"8 wide and 7 high", std::vector<std::string>(7, "FFFFFFFF"), false},
+    };
+    for (const auto& c : cases) {
+        GlyphFont font;
+        set_slot(font, 'X', c.rows);
+        BlankScreen b;
+        EXPECT_EQ(draw(b.screen(), font, 100, 50, "X"), 106) << c.what;
+        EXPECT_EQ(count_attribute(b.screen(), 0) < SCREEN_WIDTH * SCREEN_HEIGHT, c.drawn) << c.what;
+    }
 }
 
 TEST(DrawText, GlyphsThatWouldLeaveTheScreenAreLeftOut) {

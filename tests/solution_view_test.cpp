@@ -237,27 +237,92 @@ TEST(WholeCircleRule, SectorAbovePiWithEndsTogetherClosesTheCircle) {
     }
 }
 
-TEST(SolutionArcs, CaseTableAndArcFlagChooseTheSides) {
+TEST(SolutionArcs, TheThirdArcRunsBetweenTheTouchDirectionsByTheArcFlag) {
     const DisplaySettings display = page_display();
     const TouchDirections d{1.0f, 2.0f, 3.0f, 4.0f};
-    const float s = display.sector_rad_1;
-    struct Row {
-        int case_index;
-        bool circle_1_before, circle_2_before;
-    };
-    const Row rows[] = {{0, true, false}, {1, false, true}, {2, true, true}, {3, false, false}};
-    for (const Row& row : rows) {
+    for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
         for (float e : {0.0f, 1.0f}) {
-            SCOPED_TRACE(::testing::Message() << "case " << row.case_index << ", e " << e);
-            const ArcAngles a = solution_arcs(row.case_index, e, d, display);
-            const bool before_1 = row.circle_1_before != (e == 1);
-            const bool before_2 = row.circle_2_before != (e == 1);
-            EXPECT_FLOAT_EQ(a.circle_1_start, before_1 ? sector_start_angle(1, s) : 1.0f);
-            EXPECT_FLOAT_EQ(a.circle_1_end, before_1 ? 1.0f : sector_end_angle(1, s));
-            EXPECT_FLOAT_EQ(a.circle_2_start, before_2 ? sector_start_angle(2, s) : 2.0f);
-            EXPECT_FLOAT_EQ(a.circle_2_end, before_2 ? 2.0f : sector_end_angle(2, s));
+            SCOPED_TRACE(::testing::Message() << "case " << case_index << ", e " << e);
+            const ArcAngles a = solution_arcs(case_index, e, d, display);
             EXPECT_FLOAT_EQ(a.third_start, e == 0 ? 4.0f : 3.0f);
             EXPECT_FLOAT_EQ(a.third_end, e == 0 ? 3.0f : 4.0f);
+        }
+    }
+}
+
+// Which ways, along the tangent at the touching point (the direction given,
+// the same for both circles), the pixels of one circle's arc leave it: those
+// 6 to 20 pixels away that lie on that circle and not on the other one.
+struct Sides {
+    bool forward = false, backward = false;
+};
+Sides sides_leaving(const Screen& screen, int colour, PlanePoint touch, PlanePoint tangent,
+                    PlanePoint centre, float radius, PlanePoint other_centre, float other_radius) {
+    const auto on = [](float x, float y, PlanePoint c, float r) {
+        return std::abs(std::hypot(x - c.x, y - c.y) - r) <= 1.5f;
+    };
+    Sides sides;
+    for (int y = static_cast<int>(touch.y) - 21; y <= static_cast<int>(touch.y) + 21; ++y) {
+        for (int x = static_cast<int>(touch.x) - 21; x <= static_cast<int>(touch.x) + 21; ++x) {
+            if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT ||
+                screen.pixel_at(x, y) != colour)
+                continue;
+            const float px = static_cast<float>(x), py = static_cast<float>(y);
+            const float distance = std::hypot(px - touch.x, py - touch.y);
+            if (distance < 6 || distance > 20 || !on(px, py, centre, radius) ||
+                on(px, py, other_centre, other_radius))
+                continue;
+            const float along = (px - touch.x) * tangent.x + (py - touch.y) * tangent.y;
+            (along > 0 ? sides.forward : sides.backward) = true;
+        }
+    }
+    return sides;
+}
+
+// The contour passes through each touching point: there the given circle's
+// sector and the third circle's arc leave to opposite sides, in every case,
+// for both solutions and with either arc flag (the display mode flips both).
+TEST(SolutionArcs, EachSectorContinuesTheThirdArcThroughItsTouchingPoint) {
+    const DisplaySettings display = page_display();
+    ContourInput input = testing::four_case_input();
+    input.aux_line_colour = input.centre_guard_colour = input.point_guard_colour = 0;
+    const int contour = static_cast<int>(input.contour_colour);
+    const CaseResults results = solve_all(input);
+    for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
+        for (int number = 0; number < 2; ++number) {
+            for (float e : {0.0f, 1.0f}) {
+                SCOPED_TRACE(::testing::Message() << "case " << case_index << ", solution "
+                                                  << number + 1 << ", e " << e);
+                const CaseSolution& solution = results.case_solutions[case_index][number];
+                const ArcAngles arcs =
+                    solution_arcs(case_index, e, touch_directions(solution, input), display);
+                const Fit fit = fit_extent(solution_extent(arcs, solution, input, display), VIEW_1,
+                                           display.view_margin);
+                ScriptedScreen s("");
+                draw_solution_view(s.screen, testing::built_font(), VIEW_1, arcs, solution, input,
+                                   display);
+                const PlanePoint third = fit.pixel_of(solution.centre_x, solution.centre_y);
+                const float third_radius = fit.k * std::abs(input.r3);
+                const struct {
+                    PlanePoint touch, centre;
+                    float radius;
+                } touches[] = {
+                    {fit.pixel_of(solution.touch1_x, solution.touch1_y),
+                     fit.pixel_of(input.x1, input.y1), fit.k * std::abs(input.r1)},
+                    {fit.pixel_of(solution.touch2_x, solution.touch2_y),
+                     fit.pixel_of(input.x2, input.y2), fit.k * std::abs(input.r2)},
+                };
+                for (const auto& t : touches) {
+                    const PlanePoint tangent{-(t.touch.y - t.centre.y), t.touch.x - t.centre.x};
+                    const Sides given = sides_leaving(s.screen, contour, t.touch, tangent, t.centre,
+                                                      t.radius, third, third_radius);
+                    const Sides third_arc = sides_leaving(s.screen, contour, t.touch, tangent,
+                                                          third, third_radius, t.centre, t.radius);
+                    EXPECT_NE(given.forward, given.backward) << "the sector leaves one way";
+                    EXPECT_NE(third_arc.forward, third_arc.backward) << "the arc leaves one way";
+                    EXPECT_NE(given.forward, third_arc.forward) << "both leave the same way";
+                }
+            }
         }
     }
 }
