@@ -2,39 +2,102 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <vector>
+
+#include "support/session.h"
 
 namespace kontur {
 namespace {
 
 // A device that presents on every poll redraws only when the picture or the
-// palette has changed since the frame it last took.
+// palette has changed since the frame it last took, as the Screen's change
+// count tells.
 TEST(FrameTracker, TakesTheFirstFrameAndThenOnlyChangedOnes) {
-    std::vector<std::uint8_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
-    Palette palette = vga_default_palette();
-    const Frame frame{pixels.data(), &palette, true};
+    testing::ScriptedScreen s("");
+    Screen& screen = s.screen;
     FrameTracker tracker;
     struct Step {
         const char* what;
-        void (*change)(std::vector<std::uint8_t>&, Palette&);
+        void (*change)(Screen&);
         bool taken;
     };
     const Step steps[] = {
-        {"a first frame, even all black", [](auto&, auto&) {}, true},
-        {"the same again", [](auto&, auto&) {}, false},
-        {"the last pixel", [](auto& p, auto&) { p.back() = WHITE; }, true},
-        {"unchanged after it", [](auto&, auto&) {}, false},
-        {"the first pixel", [](auto& p, auto&) { p.front() = LIGHT_RED; }, true},
-        {"one palette channel only", [](auto&, auto& c) { c[BLACK].blue = 11; }, true},
-        {"unchanged after that", [](auto&, auto&) {}, false},
-        {"a change taken back", [](auto& p, auto&) { p.front() = BLACK; }, true},
+        {"a first frame, even all black", [](Screen&) {}, true},
+        {"the same again", [](Screen&) {}, false},
+        {"the last pixel",
+         [](Screen& on) {
+             on.draw_line(SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1,
+                          WHITE);
+         },
+         true},
+        {"unchanged after it", [](Screen&) {}, false},
+        {"the first pixel", [](Screen& on) { on.draw_line(0, 0, 0, 0, LIGHT_RED); }, true},
+        {"one palette channel only", [](Screen& on) { on.set_palette(BLACK, 0, 0, 11); }, true},
+        {"unchanged after that", [](Screen&) {}, false},
+        {"the cursor and the text colour only",
+         [](Screen& on) {
+             on.locate(3, 3);
+             on.set_text_colour(YELLOW);
+         },
+         false},
+        {"a change taken back", [](Screen& on) { on.draw_line(0, 0, 0, 0, BLACK); }, true},
     };
     for (const Step& step : steps) {
-        step.change(pixels, palette);
-        EXPECT_EQ(tracker.take_if_changed(frame), step.taken) << step.what;
-        EXPECT_EQ(tracker.pixels(), pixels) << step.what;
-        EXPECT_EQ(tracker.palette()[BLACK].blue, palette[BLACK].blue) << step.what;
+        step.change(screen);
+        EXPECT_EQ(tracker.take_if_changed(screen.frame()), step.taken) << step.what;
     }
+}
+
+// A device that presents like the window does, only when the change count moved,
+// and notes any wait at which the picture it shows is not the screen's.
+class TrackingDevice : public ScriptDevice {
+  public:
+    using ScriptDevice::ScriptDevice;
+    void present(const Frame& frame) override {
+        ScriptDevice::present(frame);
+        const std::size_t size = SCREEN_WIDTH * SCREEN_HEIGHT;
+        if (tracker_.take_if_changed(frame)) {
+            shown_.assign(frame.pixels, frame.pixels + size);
+            palette_ = *frame.palette;
+            return;
+        }
+        ++skipped;
+        const bool same_palette =
+            std::equal(palette_.begin(), palette_.end(), frame.palette->begin(),
+                       [](const PaletteEntry& a, const PaletteEntry& b) {
+                           return a.red == b.red && a.green == b.green && a.blue == b.blue;
+                       });
+        if (!same_palette || !std::equal(shown_.begin(), shown_.end(), frame.pixels))
+            ++stale;
+    }
+    int skipped = 0;
+    int stale = 0;
+
+  private:
+    FrameTracker tracker_;
+    std::vector<std::uint8_t> shown_;
+    Palette palette_{};
+};
+
+TEST(FrameTracker, AWholeSessionNeverShowsAStalePicture) {
+    // Typing with Backspace, a refused entry, pages, both display modes, an
+    // enlargement, refused keys, a new calculation and the end.
+    const std::string script =
+        "key Space\n" + testing::type_fields({"0", "0", "2", "10", "0", "2", "8"}) +
+        "type 9x\nkey Backspace\nkey Backspace\ntype 400\nkey Enter\nkey Enter\n" +
+        testing::type_fields({"", "", "", "", "", ""}) +
+        "key D\nkey W\nkey 1\nkey V\nkey Left\nkey x\nkey N\n" +
+        testing::type_fields({"", "", "", "", "", "", "", "", "", "", "", "", ""}) + "key E\n";
+    std::istringstream in(script);
+    std::ostringstream events;
+    TrackingDevice device(parse_script(in), "", events);
+    Screen screen(device);
+    const RunOutcome outcome = run_program(screen, {std::string(KONTUR_BUILD_DIR) + "/ALPHAW.WRT"});
+    EXPECT_EQ(outcome.kind, RunOutcome::Kind::Exit) << events.str();
+    EXPECT_EQ(device.stale, 0);
+    EXPECT_GT(device.skipped, 0);  // the refused keys leave the picture as it is
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <utility>
 
 #include "model/model.h"
 #include "screen/keys.h"
@@ -314,6 +316,50 @@ TEST_F(ScreenTest, DoubleLineBoxGlyphsDifferFromSingleLineOnes) {
     for (const auto& [double_line, single_line] : pairs) {
         EXPECT_NE(TEXT_FONT[double_line], TEXT_FONT[single_line]) << double_line;
         EXPECT_NE(TEXT_FONT[double_line], TextGlyph{}) << double_line;
+    }
+}
+
+// A device presents only when the change count moved, so every operation that
+// may alter the picture must move it, and reading or waiting must not.
+TEST_F(ScreenTest, ChangeCountMovesWithEveryChangeOfThePicture) {
+    const std::uint8_t image[] = {1, 0, 1, 0, 0x80, 0x00, 0x00, 0x00};
+    const std::pair<const char*, std::function<void(Screen&)>> changes[] = {
+        {"set_graphics_mode", [](Screen& on) { on.set_graphics_mode(true); }},
+        {"clear_screen", [](Screen& on) { on.clear_screen(); }},
+        {"set_palette", [](Screen& on) { on.set_palette(3, 1, 2, 3); }},
+        {"print_text", [](Screen& on) { on.print_text("a"); }},
+        {"print_spaces", [](Screen& on) { on.print_spaces(1); }},
+        {"line end on the last row",
+         [](Screen& on) {
+             on.locate(30, 1);
+             on.print_text("", true);
+         }},
+        {"draw_line", [](Screen& on) { on.draw_line(1, 1, 5, 5, 2); }},
+        {"draw_box", [](Screen& on) { on.draw_box(1, 1, 5, 5, 2); }},
+        {"fill_box", [](Screen& on) { on.fill_box(1, 1, 5, 5, 2); }},
+        {"draw_circle", [](Screen& on) { on.draw_circle(50, 50, 9, 2); }},
+        {"draw_arc", [](Screen& on) { on.draw_arc(50, 50, 9, 2, 0, 1); }},
+        {"flood_fill", [](Screen& on) { on.flood_fill(300, 300, 4, 15); }},
+        {"put_image", [&image](Screen& on) { on.put_image(7, 7, image); }},
+    };
+    for (const auto& [name, change] : changes) {
+        const std::uint64_t before = screen.change_count();
+        change(screen);
+        EXPECT_GT(screen.change_count(), before) << name;
+        EXPECT_EQ(screen.frame().change_count, screen.change_count()) << name;
+    }
+    const std::pair<const char*, std::function<void(Screen&)>> no_changes[] = {
+        {"locate", [](Screen& on) { on.locate(4, 4); }},
+        {"set_text_colour", [](Screen& on) { on.set_text_colour(9); }},
+        {"read_pixel", [](Screen& on) { (void)on.read_pixel(3, 3); }},
+        {"flush_keyboard", [](Screen& on) { on.flush_keyboard(); }},
+        {"beep", [](Screen& on) { on.beep(); }},
+        {"frame", [](Screen& on) { (void)on.frame(); }},
+    };
+    for (const auto& [name, no_change] : no_changes) {
+        const std::uint64_t before = screen.change_count();
+        no_change(screen);
+        EXPECT_EQ(screen.change_count(), before) << name;
     }
 }
 

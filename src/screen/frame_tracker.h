@@ -1,9 +1,8 @@
-// Remembers the last picture a device showed, so that a device asked to
-// present on every poll redraws only when the picture or palette changed.
+// Remembers which picture a device showed last, by the Screen's change count,
+// so that presenting an unchanged picture costs one comparison.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "screen/screen.h"
 
@@ -11,14 +10,13 @@ namespace kontur {
 
 class FrameTracker {
   public:
-    // True, and the frame remembered, when it differs from the last one taken.
+    // True, and the frame's change count remembered, when the frame is the first
+    // one taken or its Screen changed since the last one taken. A device shows
+    // the frames of one Screen.
     bool take_if_changed(const Frame& frame);
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    const Palette& palette() const { return palette_; }
 
   private:
-    std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
-    Palette palette_{};
+    std::uint64_t change_count_ = 0;
     bool taken_ = false;
 };
 

@@ -202,6 +202,7 @@ Screen::Screen(Device& device)
 // --- Mode and whole-screen state -------------------------------------------
 
 void Screen::set_graphics_mode(bool on) {
+    changed();
     graphics_ = on;
     palette_ = vga_default_palette();
     std::fill(pixels_.begin(), pixels_.end(), 0);
@@ -209,6 +210,7 @@ void Screen::set_graphics_mode(bool on) {
 }
 
 void Screen::clear_screen() {
+    changed();
     std::fill(pixels_.begin(), pixels_.end(), 0);
     row_ = column_ = 1;
 }
@@ -216,6 +218,7 @@ void Screen::clear_screen() {
 void Screen::set_palette(int attribute, int red, int green, int blue) {
     if (attribute < 0 || attribute >= ATTRIBUTE_COUNT)
         throw ScreenFault("palette attribute out of range");
+    changed();
     auto channel = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 63)); };
     palette_[attribute] = {channel(red), channel(green), channel(blue)};
 }
@@ -234,6 +237,7 @@ void Screen::locate(int row, int column) {
 }
 
 void Screen::draw_cell(int row, int column, unsigned char code, int attribute) {
+    changed();
     const TextGlyph& glyph = TEXT_FONT[code];
     const int left = (column - 1) * CELL_WIDTH;
     const int top = (row - 1) * CELL_HEIGHT;
@@ -245,6 +249,7 @@ void Screen::draw_cell(int row, int column, unsigned char code, int attribute) {
 }
 
 void Screen::scroll_up() {
+    changed();
     const int band = CELL_HEIGHT * SCREEN_WIDTH;
     std::copy(pixels_.begin() + band, pixels_.end(), pixels_.begin());
     std::fill(pixels_.end() - band, pixels_.end(), 0);
@@ -338,6 +343,7 @@ void Screen::put_pixel(int x, int y, int attribute) {
 void Screen::draw_line(double x1, double y1, double x2, double y2, int attribute) {
     require_finite(x1, y1, "draw_line");
     require_finite(x2, y2, "draw_line");
+    changed();
     attribute = valid_attribute(attribute);
     // Clipped before the ends become whole pixels, so a far end keeps the
     // line's direction whatever its size.
@@ -376,6 +382,7 @@ void Screen::draw_box(double x1, double y1, double x2, double y2, int attribute)
 void Screen::fill_box(double x1, double y1, double x2, double y2, int attribute) {
     require_finite(x1, y1, "fill_box");
     require_finite(x2, y2, "fill_box");
+    changed();
     const auto clamp_x = [](double v) { return std::clamp(to_pixel(v), -1, SCREEN_WIDTH); };
     const auto clamp_y = [](double v) { return std::clamp(to_pixel(v), -1, SCREEN_HEIGHT); };
     int left = clamp_x(x1), right = clamp_x(x2), top = clamp_y(y1), bottom = clamp_y(y2);
@@ -425,6 +432,7 @@ void Screen::rasterise_circle(double cx, double cy, double radius, int attribute
     require_finite(cx, cy, "draw_circle");
     if (!std::isfinite(radius))
         throw ScreenFault("draw_circle: radius is not a finite number");
+    changed();
     const double r = std::abs(radius);  // a negative radius draws the circle of its size
     if (far(cx) || far(cy) || far(r)) {
         const double centre_x = round_half_even(cx), centre_y = round_half_even(cy);
@@ -465,6 +473,7 @@ void Screen::flood_fill(double x, double y, int paint, int border) {
     border = valid_attribute(border);
     if (pixels_[sy * SCREEN_WIDTH + sx] == border)
         return;
+    changed();
     // Every 4-connected pixel that is not border is painted, including pixels
     // that already hold the paint attribute, so a visited map is kept.
     std::vector<std::uint8_t> seen(pixels_.size(), 0);
@@ -546,6 +555,7 @@ void Screen::put_image(double x, double y, std::span<const std::uint8_t> image) 
     const int left = to_pixel(x), top = to_pixel(y);
     if (!block_on_screen(left, top, size.width, size.height))
         throw ScreenFault("put_image: image does not lie wholly on the screen");
+    changed();
     for (int row = 0; row < size.height; ++row)
         for (int col = 0; col < size.width; ++col)
             pixels_[(top + row) * SCREEN_WIDTH + left + col] ^=
@@ -555,6 +565,7 @@ void Screen::put_image(double x, double y, std::span<const std::uint8_t> image) 
 void Screen::xor_block(int left, int top, int width, int height, const std::uint8_t* attributes) {
     if (!block_on_screen(left, top, width, height))
         throw ScreenFault("put_image: image does not lie wholly on the screen");
+    changed();
     for (int row = 0; row < height; ++row) {
         std::uint8_t* line = &pixels_[(top + row) * SCREEN_WIDTH + left];
         const std::uint8_t* source = attributes + row * width;

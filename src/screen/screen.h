@@ -48,6 +48,9 @@ struct Frame {
     const std::uint8_t* pixels;  // SCREEN_WIDTH * SCREEN_HEIGHT attributes, row by row
     const Palette* palette;
     bool graphics;
+    // The Screen's change count when the frame was taken: equal counts of one
+    // Screen mean the same picture.
+    std::uint64_t change_count = 0;
 };
 
 // The platform: shows the picture, delivers keys, makes the tone.
@@ -57,9 +60,11 @@ struct Frame {
 class Device {
   public:
     virtual ~Device() = default;
-    // Called whenever the program asks for a key, so the picture appears when it waits.
+    // Called whenever the program asks for a key, so the picture appears when it
+    // waits; a frame whose change count the device has shown already needs nothing.
     virtual void present(const Frame& frame) = 0;
-    // "" when no key is waiting. May wait a few milliseconds to spare the CPU.
+    // "" when no key is waiting. Every caller asks again until a key comes, so a
+    // device may block until something happens rather than return at once.
     virtual std::string poll_key() = 0;
     virtual void flush_keyboard() = 0;
     virtual void beep(double frequency, double seconds) = 0;
@@ -129,9 +134,13 @@ class Screen {
     // Direct access for readers (tests, shots, devices).
     const std::uint8_t* pixels() const { return pixels_.data(); }
     std::uint8_t pixel_at(int x, int y) const { return pixels_[y * SCREEN_WIDTH + x]; }
-    Frame frame() const { return Frame{pixels_.data(), &palette_, graphics_}; }
+    Frame frame() const { return Frame{pixels_.data(), &palette_, graphics_, change_count_}; }
+    // Moves with every operation that may change a pixel, the palette or the mode;
+    // stays put while the program only reads the screen, moves the cursor or waits.
+    std::uint64_t change_count() const { return change_count_; }
 
   private:
+    void changed() { ++change_count_; }
     void put_pixel(int x, int y, int attribute);
     void write_char(unsigned char code);
     void line_end();
@@ -149,6 +158,7 @@ class Screen {
     int text_colour_ = LIGHT_GREY;
     int row_ = 1;
     int column_ = 1;  // 81 means "past the last column": the next character wraps
+    std::uint64_t change_count_ = 0;
 };
 
 // The text grid read back from the pixels: a cell all attribute 0 is a blank,

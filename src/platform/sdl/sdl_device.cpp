@@ -215,7 +215,7 @@ void SdlDevice::present(const Frame& frame) {
         return;  // nothing changed since the last picture
     Uint32 colours[16];
     for (int i = 0; i < 16; ++i) {
-        const PaletteEntry& e = shown_.palette()[i];
+        const PaletteEntry& e = (*frame.palette)[i];
         colours[i] = 0xFF000000u | (Uint32{channel_to_8bit(e.red)} << 16) |
                      (Uint32{channel_to_8bit(e.green)} << 8) | channel_to_8bit(e.blue);
     }
