@@ -10,12 +10,17 @@ matching window means the key has been used and the next one may follow. A key t
 the replay tool answered with a tone is waited for in the sound as well, because the
 refusal empties the keyboard and would swallow a key sent too early.
 
-The tone goes through SDL's disk audio driver into a file of raw samples (signed
-16-bit, mono, at the rate the program asks for); each run of non-silent samples is
-one tone, measured for its length and its frequency from the zero crossings.
+The tone goes through SDL's disk audio driver into a FIFO of raw samples (signed
+16-bit, mono, at the rate the program asks for), which this script keeps open for
+reading from before the start, so that the program may open and close its sound
+device for every tone; each run of non-silent samples is one tone, measured for its
+length and its frequency from the zero crossings. A `burst` of refused keys must not
+pile up tones: the sound ends within one tone length of the last key.
 
-While the program waits on a page (`idle` in the session), its processor time is
-read from /proc before and after: a program that waits for keys should be nearly idle.
+While the program waits on a screen (`idle` in the session), its processor time and
+its voluntary context switches (the times it went to sleep and was woken) are read
+from /proc for all its threads before and after: a program that waits for keys
+should be idle, with no thread waking on a timer.
 
 Ends by itself: every wait is bounded by one overall deadline, and Xvfb and the
 program are stopped however the script ends (they also get SIGTERM should this
@@ -25,6 +30,7 @@ script be killed outright).
 import argparse
 import array
 import ctypes
+import fcntl
 import os
 import select
 import signal
@@ -46,6 +52,11 @@ WINDOW_TITLE = "Konturberechnungsprogramm"
 AUDIO_RATE = 44100  # the rate the program asks for; the disk driver grants it as asked
 TONE_HZ, TONE_MS, TOLERANCE = 37.0, 5 / 18.2 * 1000, 0.10
 POLL_SECONDS = 0.04
+BURST_KEY_DELAY_MS = 35
+BURST_SETTLE_SECONDS = 1.0
+# A replaced tone may still have sent one buffer of its sound, and the last key
+# reaches the program a moment after xdotool sent it.
+BURST_SLACK_SECONDS = 0.15
 
 # Replay key names to xdotool key names; single characters are typed instead.
 XDOTOOL_KEYS = {
@@ -91,6 +102,13 @@ class Fullscreen:
     """Alt+Enter: the window to full screen or back; no key of the program."""
 
 
+class Burst:
+    """Keys sent at once, all refused with a tone; the screen does not change."""
+
+    def __init__(self, count, key):
+        self.count, self.key = count, key
+
+
 def key_of_name(name, line_number):
     if name in XDOTOOL_KEYS:
         return Key(f"key {name}", ["key", XDOTOOL_KEYS[name]])
@@ -115,6 +133,9 @@ def read_session(path):
                 steps.append(Idle(float(rest)))
             elif word == "fullscreen":
                 steps.append(Fullscreen())
+            elif word == "burst":
+                count, _, name = rest.strip().partition(" ")
+                steps.append(Burst(int(count), key_of_name(name.strip(), number)))
             else:
                 raise Failure(f"session line {number}: unknown step {word!r}")
     return steps
@@ -340,10 +361,26 @@ def stop(process):
         process.wait()
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+def thread_usage(pid):
+    """Processor seconds and voluntary context switches, summed over the live threads."""
+    seconds, switches = 0.0, 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+                seconds += int(schedstat.read().split()[0]) / 1e9
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                for line in status:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        switches += int(line.split()[1])
+        except FileNotFoundError:
+            pass  # the thread ended meanwhile
+    return seconds, switches
+
+
+class IdleMeasurement:
+    def __init__(self, name, seconds, cpu_seconds, switches):
+        self.name, self.seconds = name, seconds
+        self.cpu_share, self.wakeups = cpu_seconds / seconds, switches / seconds
 
 
 # --- The tone -------------------------------------------------------------------------
@@ -365,25 +402,45 @@ class Tone:
         return half_periods / 2 * AUDIO_RATE / (self.last_crossing - self.first_crossing)
 
 
+PIPE_BYTES = 1 << 20  # room for six seconds of sound between two reads
+F_SETPIPE_SZ = 1031
+
+
 class ToneTracker:
-    """Follows the growing file of the disk audio driver: runs of non-silent samples."""
+    """Reads the disk audio driver's FIFO: runs of non-silent samples."""
 
     def __init__(self, path):
-        self.path, self.offset, self.carry, self.position = path, 0, b"", 0
+        os.mkfifo(path)
+        # Open for reading before the program starts: its opening of the FIFO for
+        # writing then never waits, however often it opens the sound device.
+        self.fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+        try:
+            fcntl.fcntl(self.fd, getattr(fcntl, "F_SETPIPE_SZ", F_SETPIPE_SZ), PIPE_BYTES)
+        except OSError:
+            pass  # the default size is enough while this script keeps reading
+        self.carry, self.position = b"", 0
         self.tones, self.run = [], None
+
+    def close(self):
+        os.close(self.fd)
 
     def started(self):
         return len(self.tones) + (self.run is not None)
 
+    def read_all(self):
+        chunks = []
+        while True:
+            try:
+                chunk = os.read(self.fd, 65536)
+            except BlockingIOError:
+                break
+            if not chunk:
+                break  # no writer at the moment
+            chunks.append(chunk)
+        return b"".join(chunks)
+
     def update(self):
-        try:
-            with open(self.path, "rb") as audio:
-                audio.seek(self.offset)
-                data = audio.read()
-        except FileNotFoundError:
-            return
-        self.offset += len(data)
-        data = self.carry + data
+        data = self.carry + self.read_all()
         whole = len(data) // 2 * 2
         self.carry = data[whole:]
         samples = array.array("h")
@@ -487,6 +544,41 @@ class Window:
                       f"window kept as {kept}, text of the expected screen in {name}.txt")
 
 
+def measure_idle(pid, name, seconds):
+    cpu_before, switches_before = thread_usage(pid)
+    time.sleep(seconds)
+    cpu_after, switches_after = thread_usage(pid)
+    return IdleMeasurement(name, seconds, cpu_after - cpu_before, switches_after - switches_before)
+
+
+class BurstSound:
+    def __init__(self, count, key_seconds, tone_seconds):
+        self.count, self.key_seconds, self.tone_seconds = count, key_seconds, tone_seconds
+
+
+def play_burst(burst, window, tones, deadline):
+    """Sends the burst's keys at once and follows the sound until it has ended."""
+    first_tone = len(tones.tones)
+    args = ["key", "--delay", str(BURST_KEY_DELAY_MS)] + [burst.key.xdotool_args[-1]] * burst.count
+    if burst.key.xdotool_args[0] != "key":
+        raise Failure("a burst is of a named key")
+    sent = time.monotonic()
+    window.send(Key(None, args))
+    last_key = time.monotonic()
+    while True:
+        tones.update()
+        quiet = time.monotonic() - last_key > BURST_SETTLE_SECONDS
+        if len(tones.tones) > first_tone and tones.run is None and quiet:
+            break
+        window.check_alive()
+        deadline.check("waiting for the sound of the burst to end")
+        time.sleep(POLL_SECONDS)
+    burst_tones = tones.tones[first_tone:]
+    del tones.tones[first_tone:]
+    samples = sum(tone.length for tone in burst_tones)
+    return BurstSound(burst.count, last_key - sent, samples / AUDIO_RATE)
+
+
 def wait_for_tones(tones, count, ended, window, deadline, key_index):
     """Follows the sound until `count` tones have started (and, if `ended`, all ended)."""
     while True:
@@ -565,11 +657,12 @@ def check_start_up(options, env, work, title, log, deadline):
 
 
 def play(options, steps, record, work, deadline):
-    audio_path = os.path.join(work, "tone.raw")
-    if os.path.exists(audio_path):
-        os.remove(audio_path)
-    xvfb = kontur = window_manager = None
-    measurements = []
+    audio_path = os.path.join(work, "tone.fifo")
+    for old in (audio_path, os.path.join(work, "tone.raw")):
+        if os.path.lexists(old):
+            os.remove(old)
+    xvfb = kontur = window_manager = tones = None
+    measurements, bursts = [], []
     with open(os.path.join(work, "xvfb.log"), "w") as xvfb_log, \
             open(os.path.join(work, "kontur.log"), "w") as kontur_log:
         try:
@@ -589,11 +682,11 @@ def play(options, steps, record, work, deadline):
                   f"started; the first capture showing the title was taken at {title_ms:.0f} ms")
             window_manager = desktop.start_window_manager(options.window_manager, options.xprop,
                                                           display, xvfb_log, die_with_parent)
+            tones = ToneTracker(audio_path)
             kontur = subprocess.Popen([options.kontur], cwd=work, env=env,
                                       stdin=subprocess.DEVNULL, stdout=kontur_log,
                                       stderr=kontur_log, preexec_fn=die_with_parent)
             window = Window(options, env, kontur, work)
-            tones = ToneTracker(audio_path)
             window.find(deadline)
             check_icon(options.xprop, env, window.id, options.icons)
             shots = {}
@@ -616,10 +709,13 @@ def play(options, steps, record, work, deadline):
                                     XVFB_SIZE if fullscreen else WINDOW_SIZE, resizing=True)
                     continue
                 if isinstance(step, Idle):
-                    before = cpu_seconds(kontur.pid)
-                    time.sleep(step.seconds)
-                    share = (cpu_seconds(kontur.pid) - before) / step.seconds
-                    measurements.append((shot_name(key_index), step.seconds, share))
+                    measurements.append(measure_idle(kontur.pid, shot_name(key_index),
+                                                     step.seconds))
+                    window.wait_for(shot_name(key_index), expected(key_index), deadline)
+                    continue
+                if isinstance(step, Burst):
+                    wait_for_tones(tones, tones_wanted, True, window, deadline, key_index)
+                    bursts.append(play_burst(step, window, tones, deadline))
                     window.wait_for(shot_name(key_index), expected(key_index), deadline)
                     continue
                 key_index += 1
@@ -638,11 +734,13 @@ def play(options, steps, record, work, deadline):
                 raise Failure("the program did not end after the last key") from None
             if status != 0:
                 raise Failure(f"the program ended with status {status}; see {work}/kontur.log")
-            return measurements, tones.finish(), tones_wanted
+            return measurements, bursts, tones.finish(), tones_wanted
         finally:
             stop(kontur)
             stop(window_manager)
             stop(xvfb)
+            if tones is not None:
+                tones.close()
 
 
 def check_tones(tones, wanted):
@@ -656,6 +754,20 @@ def check_tones(tones, wanted):
         if abs(hz - TONE_HZ) > TONE_HZ * TOLERANCE or abs(ms - TONE_MS) > TONE_MS * TOLERANCE:
             problems.append(f"tone of {hz:.2f} Hz for {ms:.1f} ms, wanted about {TONE_HZ} Hz "
                             f"for {TONE_MS:.0f} ms")
+    return problems
+
+
+def check_bursts(bursts):
+    problems = []
+    for burst in bursts:
+        # The tone of each key replaces the one still sounding: the sound lasts from
+        # the first key to one tone length after the last.
+        most = burst.key_seconds + TONE_MS / 1000 + BURST_SLACK_SECONDS
+        print(f"{burst.count} refused keys in {burst.key_seconds:.2f} s: "
+              f"{burst.tone_seconds:.2f} s of tone")
+        if burst.tone_seconds > most:
+            problems.append(f"{burst.count} refused keys in {burst.key_seconds:.2f} s gave "
+                            f"{burst.tone_seconds:.2f} s of tone, more than {most:.2f} s")
     return problems
 
 
@@ -679,8 +791,10 @@ def main():
     parser.add_argument("--window-manager", default="openbox",
                         help="an EWMH window manager taking --sm-disable, for full screen")
     parser.add_argument("--timeout", type=float, default=120, help="seconds for everything")
-    parser.add_argument("--max-cpu", type=float, default=0.10,
+    parser.add_argument("--max-cpu", type=float, default=0.003,
                         help="largest share of one core the waiting program may use")
+    parser.add_argument("--max-wakeups", type=float, default=5,
+                        help="most voluntary context switches a second of the waiting program")
     options = parser.parse_args()
 
     # A terminating signal ends the script through its clean-up like any failure.
@@ -703,16 +817,20 @@ def main():
         keys = sum(isinstance(s, Key) for s in steps)
         if not record.ended_by_exit or record.last_shot != keys - 1:
             raise Failure("the session must end the program with its last key")
-        measurements, tones, tones_wanted = play(options, steps, record, work, deadline)
+        measurements, bursts, tones, tones_wanted = play(options, steps, record, work, deadline)
     except (Failure, desktop.DesktopFailure, subprocess.TimeoutExpired) as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
-    problems = check_tones(tones, tones_wanted)
-    for name, seconds, share in measurements:
-        print(f"processor time while waiting on {name} for {seconds:g} s: {share * 100:.2f}% "
-              f"of one core")
-        if share > options.max_cpu:
-            problems.append(f"the waiting program used {share * 100:.1f}% of one core")
+    problems = check_tones(tones, tones_wanted) + check_bursts(bursts)
+    for idle in measurements:
+        print(f"waiting on {idle.name} for {idle.seconds:g} s: {idle.cpu_share * 100:.3f}% of "
+              f"one core, {idle.wakeups:.1f} wakeups/s")
+        if idle.cpu_share > options.max_cpu:
+            problems.append(f"waiting on {idle.name}, the program used "
+                            f"{idle.cpu_share * 100:.2f}% of one core")
+        if idle.wakeups > options.max_wakeups:
+            problems.append(f"waiting on {idle.name}, the program woke {idle.wakeups:.1f} "
+                            f"times a second")
     print(f"{keys} keys played, every screen equal to the replay tool's")
     for problem in problems:
         print(f"FAILED: {problem}", file=sys.stderr)

@@ -1,15 +1,12 @@
 #include "platform/sdl/sdl_device.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "platform/sdl/quiet_stderr.h"
 #include "screen/keys.h"
 #include "title/icon.h"
 
@@ -17,28 +14,9 @@ namespace kontur {
 
 namespace {
 
-constexpr Uint32 EVENT_WAIT_MS = 10;
-
-// Runs f with standard error sent to /dev/null: some audio back ends print
-// diagnostics there when a machine has no sound device, which a user would
-// take for a failure of the program.
-template <typename F>
-auto with_quiet_stderr(F f) {
-    fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int null_fd = open("/dev/null", O_WRONLY);
-    if (null_fd >= 0) {
-        dup2(null_fd, STDERR_FILENO);
-        close(null_fd);
-    }
-    auto result = f();
-    fflush(stderr);
-    if (saved >= 0) {
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-    }
-    return result;
-}
+// After SDL_WaitEvent failed, which it only does when SDL itself is broken: a
+// pause before the caller asks again, so a fault never spins the processor.
+constexpr Uint32 FAILED_WAIT_PAUSE_MS = 100;
 
 // The keys that arrive as key presses rather than text, by their names in keys.h.
 constexpr std::array<std::pair<SDL_Keycode, std::string_view>, 27> KEYDOWN_NAMES = {{
@@ -121,7 +99,6 @@ SdlDevice::SdlDevice() {
     SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     SDL_StartTextInput();
-    open_audio();
 }
 
 void SdlDevice::set_icon() {
@@ -162,9 +139,7 @@ SdlDevice::~SdlDevice() {
 }
 
 void SdlDevice::release() {
-    if (audio_ != 0)
-        SDL_CloseAudioDevice(audio_);
-    audio_ = 0;
+    tone_.close();
     if (texture_ != nullptr)
         SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr)
@@ -175,24 +150,6 @@ void SdlDevice::release() {
     renderer_ = nullptr;
     window_ = nullptr;
     SDL_Quit();
-}
-
-void SdlDevice::open_audio() {
-    audio_ = with_quiet_stderr([this]() -> SDL_AudioDeviceID {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return 0;
-        SDL_AudioSpec wanted{}, got{};
-        wanted.freq = 44100;
-        wanted.format = AUDIO_S16SYS;
-        wanted.channels = 1;
-        wanted.samples = 1024;
-        const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-        if (id != 0)
-            audio_rate_ = got.freq;
-        return id;
-    });
-    if (audio_ != 0)
-        SDL_PauseAudioDevice(audio_, 0);
 }
 
 void SdlDevice::show_error(const std::string& title, const std::string& message) {
@@ -278,15 +235,31 @@ void SdlDevice::handle_event(const SDL_Event& event) {
     }
 }
 
-std::string SdlDevice::poll_key() {
+void SdlDevice::take_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handle_event(event);
-    if (keys_.empty() && SDL_WaitEventTimeout(&event, EVENT_WAIT_MS)) {
+}
+
+void SdlDevice::wait_for_event() {
+    SDL_Event event;
+    const int until_close = tone_.ms_until_close();
+    const bool got = until_close < 0 ? SDL_WaitEvent(&event) == 1
+                                     : SDL_WaitEventTimeout(&event, until_close) == 1;
+    if (got) {
         handle_event(event);
-        while (SDL_PollEvent(&event))
-            handle_event(event);
+        take_events();
+    } else if (until_close < 0) {
+        SDL_Delay(FAILED_WAIT_PAUSE_MS);
     }
+    tone_.close_if_ended();
+}
+
+std::string SdlDevice::poll_key() {
+    tone_.start_asked();
+    take_events();
+    if (keys_.empty())
+        wait_for_event();
     if (keys_.empty())
         return "";
     std::string key = keys_.front();
@@ -295,21 +268,12 @@ std::string SdlDevice::poll_key() {
 }
 
 void SdlDevice::flush_keyboard() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        handle_event(event);
+    take_events();
     keys_.clear();
 }
 
 void SdlDevice::beep(double frequency, double seconds) {
-    if (audio_ == 0 || frequency <= 0 || seconds <= 0)
-        return;
-    const int samples = static_cast<int>(seconds * audio_rate_);
-    const double period = audio_rate_ / frequency;
-    std::vector<Sint16> wave(samples);
-    for (int i = 0; i < samples; ++i)
-        wave[i] = std::fmod(i, period) < period / 2 ? 6000 : -6000;
-    SDL_QueueAudio(audio_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(Sint16)));
+    tone_.ask(frequency, seconds);
 }
 
 }  // namespace kontur

@@ -7,8 +7,8 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
+#include "platform/sdl/sdl_tone.h"
 #include "screen/frame_tracker.h"
 #include "screen/screen.h"
 
@@ -29,9 +29,15 @@ class SdlDevice : public Device {
     SdlDevice(const SdlDevice&) = delete;
     SdlDevice& operator=(const SdlDevice&) = delete;
 
+    // Draws the picture only when the Screen changed since the last one drawn.
     void present(const Frame& frame) override;
+    // Starts a tone asked for, then, when no key is waiting, sleeps until an event
+    // comes (while a tone sounds, at most until it has ended, to close the sound
+    // device): a waiting program uses no processor time and no timer wakes it.
     std::string poll_key() override;
     void flush_keyboard() override;
+    // The tone starts when the program next asks for a key, just after its
+    // picture is shown, so that opening the sound device never delays a picture.
     void beep(double frequency, double seconds) override;
 
     // A message box for failures before the first picture; falls back to nothing.
@@ -40,8 +46,9 @@ class SdlDevice : public Device {
   private:
     void open_video();
     void set_icon();
-    void open_audio();
     void release();
+    void take_events();
+    void wait_for_event();
     void handle_event(const SDL_Event& event);
     void toggle_fullscreen();
     void compose();
@@ -50,8 +57,7 @@ class SdlDevice : public Device {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    SDL_AudioDeviceID audio_ = 0;
-    int audio_rate_ = 0;
+    SdlTone tone_;
     bool window_shown_ = false;
     std::deque<std::string> keys_;
     FrameTracker shown_;
