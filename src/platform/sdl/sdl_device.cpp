@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/sdl/quiet_stderr.h"
+#include "screen/frame_pixels.h"
 #include "screen/keys.h"
 #include "title/icon.h"
 
@@ -170,22 +171,12 @@ void SdlDevice::render() {
 void SdlDevice::present(const Frame& frame) {
     if (!shown_.take_if_changed(frame))
         return;  // nothing changed since the last picture
-    Uint32 colours[16];
-    for (int i = 0; i < 16; ++i) {
-        const PaletteEntry& e = (*frame.palette)[i];
-        colours[i] = 0xFF000000u | (Uint32{channel_to_8bit(e.red)} << 16) |
-                     (Uint32{channel_to_8bit(e.green)} << 8) | channel_to_8bit(e.blue);
-    }
     void* target = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &target, &pitch) != 0)
         return;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(target) + y * pitch);
-        const std::uint8_t* source = frame.pixels + y * SCREEN_WIDTH;
-        for (int x = 0; x < SCREEN_WIDTH; ++x)
-            row[x] = colours[source[x] & 0x0F];
-    }
+    frame_to_colour_pixels(frame, PixelLayout::Argb8888, static_cast<std::uint8_t*>(target),
+                           static_cast<std::size_t>(pitch));
     SDL_UnlockTexture(texture_);
     // The first picture is composed before the window is mapped and handed over
     // right after, so the window never shows an empty frame.
