@@ -177,12 +177,32 @@ TEST(Calc, NegativeNumbersAndDoubleDashAreValues) {
     EXPECT_NE(plain.out.find("1,1,centre,"), std::string::npos);
 }
 
+struct DrawingFiles {
+    fs::path dir, dxf, svg;
+};
+
+DrawingFiles fresh_files(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("kontur-calc-test-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return {dir, dir / "k.dxf", dir / "k.svg"};
+}
+
+std::vector<std::string> files_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 struct BadLine {
     std::vector<std::string> arguments;
     const char* message;  // the line on standard error, after "kontur-calc: "
 };
 
 TEST(Calc, BadCommandLinesEndWithStatusTwoAndOneMessage) {
+    const DrawingFiles files = fresh_files("bad-lines");
     const std::vector<std::string> seven = {"0", "0", "2", "10", "0", "2", "8"};
     const BadLine lines[] = {
         {{}, "X1: Es muss ein Wert eingegeben werden !"},
@@ -213,11 +233,33 @@ TEST(Calc, BadCommandLinesEndWithStatusTwoAndOneMessage) {
         for (const std::string& a : line.arguments)
             shown += " [" + a + "]";
         SCOPED_TRACE(shown);
-        const auto run = calc(line.arguments);
+        std::vector<std::string> arguments = {"--dxf", files.dxf.string(), "--svg",
+                                              files.svg.string()};
+        arguments.insert(arguments.end(), line.arguments.begin(), line.arguments.end());
+        const auto run = calc(arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, std::string("kontur-calc: ") + line.message + "\n");
         EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(files_in(files.dir).empty());
     }
+}
+
+// Without the font the labels are placed with, no drawing is written; the
+// numbers still are.
+TEST(Calc, DrawingsNeedTheFontFile) {
+    const DrawingFiles files = fresh_files("no-font");
+    const fs::path alone = files.dir / "kontur-calc";
+    fs::copy_file(KONTUR_CALC, alone);
+    const auto run = testing::run_process(
+        {"/bin/sh", "-c",
+         "cd " + files.dir.string() + " && ./kontur-calc --svg k.svg 0 0 2 10 0 2 8"});
+    if (run.status == 0)
+        GTEST_SKIP() << "a font file is installed on this machine";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("kontur-calc: ", 0), 0u);
+    EXPECT_NE(run.err.find("ALPHAW.WRT"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("Gleichliegende Kreise"), std::string::npos);
+    EXPECT_EQ(files_in(files.dir), std::vector<std::string>{"kontur-calc"});
 }
 
 TEST(Calc, HelpAndVersionNeedNoValues) {
@@ -236,25 +278,6 @@ TEST(Calc, AFullStandardOutputIsAFailure) {
         {"/bin/sh", "-c", std::string(KONTUR_CALC) + " 0 0 2 10 0 2 8 >/dev/full"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "kontur-calc: Standardausgabe kann nicht geschrieben werden\n");
-}
-
-struct DrawingFiles {
-    fs::path dir, dxf, svg;
-};
-
-DrawingFiles fresh_files(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("kontur-calc-test-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return {dir, dir / "k.dxf", dir / "k.svg"};
-}
-
-std::vector<std::string> files_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(Calc, ABadCommandLineWritesNoDrawing) {
