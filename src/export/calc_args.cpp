@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "entry/edit_field.h"
@@ -90,9 +91,13 @@ struct Arguments {
     char** argv;
 
     Arguments(int argc, char** original) : argv(original) {
-        for (int i = 0; i < argc; ++i)
-            texts.push_back((i > 0 && is_negative_number(original[i]) ? " " : "") +
-                            std::string(original[i]));
+        for (int i = 0; i < argc; ++i) {
+            // Appended, not prepended: GCC 12 warns falsely (-Wrestrict) about
+            // a literal put before a temporary string.
+            std::string text(i > 0 && is_negative_number(original[i]) ? 1 : 0, ' ');
+            text += original[i];
+            texts.push_back(std::move(text));
+        }
         for (std::string& text : texts)
             pointers.push_back(text.data());
         pointers.push_back(nullptr);

@@ -43,7 +43,11 @@ void write_file_whole(const std::string& path, const std::string& content) {
     const std::filesystem::path target(path);
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Appended: GCC 12 warns falsely (-Wrestrict) about a literal before a temporary.
+    std::string hidden_name(1, '.');
+    hidden_name += target.filename().string();
+    hidden_name += ".XXXXXX";
+    std::string pattern = (folder / hidden_name).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());

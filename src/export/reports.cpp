@@ -52,7 +52,9 @@ void append_entered_values(std::string& out, const ContourInput& in, float displ
 }
 
 void append_case(std::string& out, const Calculation& calculation, int case_index) {
-    out += "\n" + case_caption_utf8(case_index) + "\n";
+    out += '\n';
+    out += case_caption_utf8(case_index);
+    out += '\n';
     if (!solved(calculation, case_index)) {
         out += "  keine L\xC3\xB6sung\n";
         return;
