@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the Debian package the way a release is built (a Release build folder
+# configured for /usr, tests off) and checks it: lintian reports no error and
+# no warning, every program has its manual page, the documentation is in place,
+# and no program looks for its data under /usr/local.
+#   check_package.sh SOURCE_DIR WORK_DIR
+set -euo pipefail
+source_dir=$1
+work=$2
+jobs=$(nproc 2>/dev/null || echo 2)
+mkdir -p "$work"
+log=$work/package-build.log
+rm -f "$work"/*.deb
+if ! { cmake -S "$source_dir" -B "$work" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DKONTUR_TESTS=OFF -DKONTUR_WEB_TEST=OFF && cmake --build "$work" -j "$jobs" &&
+    (cd "$work" && cpack -G DEB); } >"$log" 2>&1; then
+    cat "$log"
+    echo "the package could not be built"
+    exit 1
+fi
+package=$(ls "$work"/*.deb)
+
+failures=0
+fail() {
+    echo "$package: $*"
+    failures=$((failures + 1))
+}
+
+# lintian tells a root user that it runs as root; only its tags count.
+report=$(lintian --tag-display-limit 0 "$package" 2>&1)
+if grep -qE '^[EW]: ' <<<"$report"; then
+    fail "lintian reports:"
+    echo "$report"
+fi
+
+contents=$work/package-contents
+rm -rf "$contents"
+dpkg-deb -x "$package" "$contents"
+for file in usr/share/doc/kontur/copyright usr/share/doc/kontur/changelog.Debian.gz \
+    usr/share/doc/kontur/LICENSE usr/share/doc/kontur/LICENSE.fonts \
+    usr/share/kontur/ALPHAW.WRT usr/share/applications/kontur.desktop; do
+    [ -f "$contents/$file" ] || fail "holds no $file"
+done
+for program in "$contents"/usr/bin/*; do
+    name=$(basename "$program")
+    [ -f "$contents/usr/share/man/man1/$name.1.gz" ] || fail "no manual page for $name"
+    if grep -q "/usr/local" "$program"; then
+        fail "$name was built for /usr/local"
+    fi
+done
+if [ "$failures" -eq 0 ]; then
+    echo "$package: lintian-clean, $(ls "$contents/usr/bin" | wc -l) programs with their pages"
+fi
+exit "$failures"
