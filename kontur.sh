@@ -4,10 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-BUILD_PACKAGES=(cmake g++ pkg-config zlib1g-dev libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev
-                console-setup-linux)
-TEST_PACKAGES=(xvfb xdotool x11-apps x11-utils openbox imagemagick python3 clang libclang-rt-14-dev
-               python3-ezdxf librecad librsvg2-bin poppler-utils)
+# What building and starting the program needs, and what only the tests need.
+RUN_PACKAGES=(cmake make g++ pkg-config zlib1g-dev libsdl2-dev libpng-dev nlohmann-json3-dev
+              console-setup-linux)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox python3 clang
+               libclang-rt-14-dev python3-ezdxf librecad librsvg2-bin poppler-utils
+               groff desktop-file-utils lintian dpkg-dev file)
 WEB_TEST_PACKAGES=(emscripten chromium)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
@@ -19,12 +21,22 @@ missing_packages() {
     done
 }
 
+# Installs the packages that are missing: as root directly, else through sudo;
+# without either it says what to install and stops.
 install_missing() {
     local missing
-    missing=$(missing_packages "$@")
+    missing=$(missing_packages "$@" | tr '\n' ' ')
+    missing=${missing% }
     [ -z "$missing" ] && return 0
     local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "kontur.sh: these Debian packages are missing: $missing" >&2
+            echo "Install them as root (apt-get install $missing) and run this again." >&2
+            exit 1
+        fi
+        sudo="sudo"
+    fi
     echo "Installing: $missing"
     $sudo apt-get update -qq
     # shellcheck disable=SC2086
@@ -43,27 +55,36 @@ install_web_test_tools() {
     fi
 }
 
-build() {  # build FOLDER [cmake options...]
+configure() {  # configure FOLDER [cmake options...]
     local folder=$1
     shift
     cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$folder" -j "$JOBS"
+}
+
+build() {  # build FOLDER [cmake options...]: configures and builds everything
+    configure "$@"
+    cmake --build "$1" -j "$JOBS"
 }
 
 case "${1:-}" in
     run)
-        install_missing "${BUILD_PACKAGES[@]}"
-        build build -DKONTUR_WERROR=ON
+        install_missing "${RUN_PACKAGES[@]}"
+        # A new build folder is configured without the tests; one that exists
+        # keeps its settings. Either way only the program itself is built.
+        [ -f build/CMakeCache.txt ] || configure build -DKONTUR_WERROR=ON -DKONTUR_TESTS=OFF
+        cmake --build build -j "$JOBS" --target kontur
         exec ./build/kontur
         ;;
     test)
-        install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+        install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
         install_web_test_tools
-        build build -DKONTUR_WERROR=ON
+        build build -DKONTUR_WERROR=ON -DKONTUR_TESTS=ON
         (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600)
         # Short bounded fuzz runs: arbitrary keys through whole sessions, arbitrary font files.
         CXX=clang++ build build-fuzz -DKONTUR_WERROR=ON -DKONTUR_FUZZ=ON
         (cd build-fuzz && ctest --output-on-failure --timeout 300)
+        # Optimisation brings its own warnings: the Release build is only built.
+        build build-release -DCMAKE_BUILD_TYPE=Release -DKONTUR_WERROR=ON
         build build-asan -DKONTUR_WERROR=ON -DKONTUR_SANITIZE=ON
         cd build-asan
         exec ctest -j "$JOBS" --output-on-failure --timeout 900
