@@ -16,17 +16,26 @@ constexpr std::array<int, ATTRIBUTE_COUNT> DXF_COLOURS = {7, 5, 3, 4, 1, 6, 2, 9
                                                           8, 5, 3, 4, 1, 6, 2, 7};
 
 // Positions and sizes are single precision: their shortest text.
+// A real value as every reader takes it: plain digits with a decimal point.
+std::string real_text(const char* begin, const char* end) {
+    std::string text(begin, end);
+    if (text.find('.') == std::string::npos)
+        text += ".0";
+    return text;
+}
+
 std::string number(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
-    return {buffer, result.ptr};
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
+                                      std::chars_format::fixed);
+    return real_text(buffer, result.ptr);
 }
 
 std::string degrees_text(double degrees) {
-    char buffer[32];
+    char buffer[64];
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::general, 12);
-    return {buffer, result.ptr};
+        std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::fixed, 9);
+    return real_text(buffer, result.ptr);
 }
 
 // Screen angles run counter-clockwise as the screen shows them, with y
