@@ -56,9 +56,8 @@ WebDevice::WebDevice() : rgba_(ROW_BYTES * SCREEN_HEIGHT, 0) {
 }
 
 void WebDevice::present(const Frame& frame) {
-    if (!key_since_present_)
-        return;  // nothing can have changed since the last picture
-    key_since_present_ = false;
+    if (!shown_.take_if_changed(frame))
+        return;  // the picture in the canvas is this one
     frame_to_colour_pixels(frame, PixelLayout::RgbaBytes, rgba_.data(), ROW_BYTES);
     kontur_page_present(rgba_.data());
 }
@@ -81,8 +80,6 @@ std::string WebDevice::poll_key() {
         kontur_page_wait_key(KEY_WAIT_LIMIT_MS);
         key = take_key();
     }
-    if (!key.empty())
-        key_since_present_ = true;
     return key;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "screen/frame_tracker.h"
 #include "screen/screen.h"
 
 namespace kontur {
@@ -27,7 +28,7 @@ class WebDevice : public Device {
     // Empties the page's key queue, so keys pressed before the start are lost.
     WebDevice();
 
-    // Puts the picture into the canvas, unless it cannot have changed since the last one.
+    // Puts the picture into the canvas when the Screen changed since the last one.
     void present(const Frame& frame) override;
     // When no key is waiting, hands the thread back to the browser until a
     // keydown arrives (or a guard time passes, then ""), so a waiting program
@@ -40,10 +41,8 @@ class WebDevice : public Device {
   private:
     std::string take_key();
 
+    FrameTracker shown_;
     std::vector<std::uint8_t> rgba_;  // the picture as the canvas takes it
-    // The program draws only in answer to a key (or at its start), so a frame
-    // can differ from the one shown only when a key was delivered since.
-    bool key_since_present_ = true;
 };
 
 // Tells the page how the program ended: it shows the message and offers a new start.
