@@ -31,7 +31,10 @@ inline bool load_font_and_input(benchmark::State& bench, ProgramState& state) {
         bench.SkipWithError(error.what());
         return false;
     }
-    state.input = {0, 0, 2, 10, 0, 2, 8, 60, 60, 15, 12, 14, 11};
+    ContourInput& in = state.input;  // its starting sectors and colours kept
+    in.x1 = 0, in.y1 = 0, in.r1 = 2;
+    in.x2 = 10, in.y2 = 0, in.r2 = 2;
+    in.r3 = 8;
     return true;
 }
 

@@ -20,7 +20,10 @@ const std::string BLANK_ROW(80, ' ');
 struct Entry {
     explicit Entry(const std::string& script) : s(script) {
         s.screen.set_graphics_mode(true);
-        input = {1, 2, 3, 4, 5, 6, 7, 60, 60, 15, 12, 14, 11};
+        // The starting sector angles and colours, and seven numbers.
+        input.x1 = 1, input.y1 = 2, input.r1 = 3;
+        input.x2 = 4, input.y2 = 5, input.r2 = 6;
+        input.r3 = 7;
         display.sector_rad_1 = input.sector_angle_1;
         display.sector_rad_2 = input.sector_angle_2;
     }

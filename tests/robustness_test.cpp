@@ -10,6 +10,7 @@
 #include "app/pages.h"
 #include "app/program.h"
 #include "drawing/case_views.h"
+#include "support/example_input.h"
 #include "support/session.h"
 #include "support/sweep_inputs.h"
 
@@ -22,7 +23,7 @@ using testing::EDGE_R3;
 using testing::random_thousandths;
 
 ContourInput input_of(const Circles& c, float r3, float s1, float s2,
-                      std::array<float, 4> colours = {15, 12, 14, 11}) {
+                      std::array<float, 4> colours = testing::starting_colours()) {
     return {c.x1, c.y1, c.r1,       c.x2,       c.y2,       c.r2,      r3,
             s1,   s2,   colours[0], colours[1], colours[2], colours[3]};
 }
@@ -128,7 +129,7 @@ TEST(Robustness, EdgeValueGrid) {
 
 TEST(Robustness, EachColourSwitchedOff) {
     for (int off = 0; off < 4; ++off) {
-        std::array<float, 4> colours = {15, 12, 14, 11};
+        std::array<float, 4> colours = testing::starting_colours();
         colours[off] = 0;
         for (const Circles& c : EDGE_CIRCLES)
             if (!exercise(input_of(c, 8, 60, 90, colours), true))

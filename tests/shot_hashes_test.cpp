@@ -20,6 +20,7 @@
 #include <random>
 #include <sstream>
 
+#include "support/example_input.h"
 #include "support/session.h"
 #include "support/sweep_inputs.h"
 
@@ -96,7 +97,7 @@ std::string session_script(const std::array<float, 13>& fields) {
 const float EDGE_SECTORS[] = {0, 180, 359, 360};
 
 std::array<float, 13> fields_of(const Circles& c, float r3, float s1, float s2,
-                                std::array<float, 4> colours = {15, 12, 14, 11}) {
+                                std::array<float, 4> colours = testing::starting_colours()) {
     return {c.x1, c.y1, c.r1,       c.x2,       c.y2,       c.r2,      r3,
             s1,   s2,   colours[0], colours[1], colours[2], colours[3]};
 }
@@ -133,7 +134,7 @@ std::vector<Session> edge_sessions() {
 std::vector<Session> colour_sessions() {
     std::vector<Session> sessions;
     for (int off = 0; off < 4; ++off) {
-        std::array<float, 4> colours = {15, 12, 14, 11};
+        std::array<float, 4> colours = testing::starting_colours();
         colours[off] = 0;
         for (std::size_t c = 0; c < std::size(EDGE_CIRCLES); ++c) {
             char name[48];

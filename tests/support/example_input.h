@@ -1,6 +1,7 @@
 // Test support: the example calculation most tests start from.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ inline ContourInput four_case_input() {
     in.x2 = 10, in.y2 = 0, in.r2 = 2;
     in.r3 = 8;
     return in;
+}
+
+// The colours a run starts with: contour, auxiliary lines, centre guards, point guards.
+inline std::array<float, 4> starting_colours() {
+    const ContourInput in;
+    return {in.contour_colour, in.aux_line_colour, in.centre_guard_colour, in.point_guard_colour};
 }
 
 // The same calculation as the thirteen fields are typed, angles and colours kept.
