@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "model/model.h"
@@ -52,6 +53,10 @@ void require_finite(double a, double b, const char* what) {
 
 int to_pixel(double v) {
     return round_to_int(v);
+}
+
+bool on_screen(int x, int y) {
+    return x >= 0 && y >= 0 && x < SCREEN_WIDTH && y < SCREEN_HEIGHT;
 }
 
 int valid_attribute(int attribute) {
@@ -211,7 +216,7 @@ void Screen::set_graphics_mode(bool on) {
 
 void Screen::clear_screen() {
     changed();
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    fill_rows(0, SCREEN_WIDTH - 1, 0, SCREEN_HEIGHT - 1, 0);
     row_ = column_ = 1;
 }
 
@@ -335,7 +340,7 @@ void Screen::beep() {
 // --- Raster operations ---------------------------------------------------------
 
 void Screen::put_pixel(int x, int y, int attribute) {
-    if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT)
+    if (!on_screen(x, y))
         return;
     pixels_[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(attribute);
 }
@@ -352,12 +357,31 @@ void Screen::draw_line(double x1, double y1, double x2, double y2, int attribute
             return;
     }
     int ax = to_pixel(x1), ay = to_pixel(y1), bx = to_pixel(x2), by = to_pixel(y2);
+    const auto value = static_cast<std::uint8_t>(attribute);
+    if (ay == by) {  // a row: every pixel from one end to the other
+        if (ay >= 0 && ay < SCREEN_HEIGHT)
+            fill_rows(std::max(std::min(ax, bx), 0), std::min(std::max(ax, bx), SCREEN_WIDTH - 1),
+                      ay, ay, value);
+        return;
+    }
+    if (ax == bx) {  // a column
+        if (ax >= 0 && ax < SCREEN_WIDTH)
+            fill_rows(ax, ax, std::max(std::min(ay, by), 0),
+                      std::min(std::max(ay, by), SCREEN_HEIGHT - 1), value);
+        return;
+    }
     const long dx = std::labs(static_cast<long>(bx) - ax);
     const long dy = -std::labs(static_cast<long>(by) - ay);
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     long err = dx + dy;
+    // Every pixel lies in the box of the two ends: when both are on the screen,
+    // no pixel needs the clipping test.
+    const bool inside = on_screen(ax, ay) && on_screen(bx, by);
     for (;;) {
-        put_pixel(ax, ay, attribute);
+        if (inside)
+            pixels_[ay * SCREEN_WIDTH + ax] = value;
+        else
+            put_pixel(ax, ay, attribute);
         if (ax == bx && ay == by)
             break;
         const long e2 = 2 * err;
@@ -394,9 +418,25 @@ void Screen::fill_box(double x1, double y1, double x2, double y2, int attribute)
     top = std::max(top, 0);
     right = std::min(right, SCREEN_WIDTH - 1);
     bottom = std::min(bottom, SCREEN_HEIGHT - 1);
-    const auto value = static_cast<std::uint8_t>(valid_attribute(attribute));
-    for (int y = top; y <= bottom; ++y)
-        std::fill(&pixels_[y * SCREEN_WIDTH + left], &pixels_[y * SCREEN_WIDTH + right] + 1, value);
+    fill_rows(left, right, top, bottom, static_cast<std::uint8_t>(valid_attribute(attribute)));
+}
+
+void Screen::fill_rows(int left, int right, int top, int bottom, std::uint8_t value) {
+    if (left > right || top > bottom)
+        return;
+    std::uint8_t* first = pixels_.data() + top * SCREEN_WIDTH + left;
+    const auto width = static_cast<std::size_t>(right - left + 1);
+    if (width == SCREEN_WIDTH) {  // whole rows lie end to end
+        std::memset(first, value, width * static_cast<std::size_t>(bottom - top + 1));
+        return;
+    }
+    if (width == 1) {  // a column: one store a row, no library call a pixel
+        for (int y = top; y <= bottom; ++y, first += SCREEN_WIDTH)
+            *first = value;
+        return;
+    }
+    for (int y = top; y <= bottom; ++y, first += SCREEN_WIDTH)
+        std::memset(first, value, width);
 }
 
 void Screen::plot_circle_steps(int cx, int cy, double r, int attribute, bool arc, double start,

@@ -142,6 +142,8 @@ class Screen {
   private:
     void changed() { ++change_count_; }
     void put_pixel(int x, int y, int attribute);
+    // Pixels left..right of the rows top..bottom, all on the screen.
+    void fill_rows(int left, int right, int top, int bottom, std::uint8_t value);
     void write_char(unsigned char code);
     void line_end();
     void scroll_up();
