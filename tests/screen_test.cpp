@@ -341,6 +341,11 @@ TEST_F(ScreenTest, ChangeCountMovesWithEveryChangeOfThePicture) {
         {"draw_arc", [](Screen& on) { on.draw_arc(50, 50, 9, 2, 0, 1); }},
         {"flood_fill", [](Screen& on) { on.flood_fill(300, 300, 4, 15); }},
         {"put_image", [&image](Screen& on) { on.put_image(7, 7, image); }},
+        {"xor_block",
+         [](Screen& on) {
+             const std::uint8_t block[] = {1};
+             on.xor_block(9, 9, 1, 1, block);
+         }},
     };
     for (const auto& [name, change] : changes) {
         const std::uint64_t before = screen.change_count();
