@@ -6,6 +6,8 @@
 #include <cmath>
 #include <random>
 
+#include "support/example_input.h"
+
 namespace kontur {
 namespace {
 
@@ -50,7 +52,7 @@ TEST(SolveCase, BaseDirectionForEveryPositionOfM2) {
     };
     const float six = 6, ten = 10;
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "M2 = (" << row.x2 << ", " << row.y2 << ")");
+        SCOPED_TRACE(::testing::Message() << "M2 = (" << row.x2 << ", " << row.y2 << ")");
         float angle_1 = 0, angle_2 = 0;
         solve_case(six, six, ten, angle_1, angle_2, centres(0, 0, row.x2, row.y2));
         EXPECT_NEAR((angle_1 + angle_2) / 2.0, row.beta, 1e-5);
@@ -70,7 +72,7 @@ TEST(SolveCase, NoTriangleGivesNoAngleAndKeepsTheSecondAngle) {
         {20, 1, 10, 10},  // c > 1
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << row.dist_1 << ", " << row.dist_2 << ", " << row.centre_distance);
         float angle_1 = 0, angle_2 = 42;
         solve_case(row.dist_1, row.dist_2, row.centre_distance, angle_1, angle_2,
@@ -85,7 +87,7 @@ TEST(PolarOffset, NormalisesOnceAndPointsAgainstTheAngle) {
     const float expected_angles[] = {5.7831853f, 0.7168147f, 0.3f, 2.0f, 3.5f, 5.0f};
     const float radius = 3;
     for (int i = 0; i < 6; ++i) {
-        SCOPED_TRACE(testing::Message() << "angle " << angles[i]);
+        SCOPED_TRACE(::testing::Message() << "angle " << angles[i]);
         float angle = angles[i], x = 0, y = 0;
         polar_offset(angle, radius, x, y);
         EXPECT_FLOAT_EQ(angle, expected_angles[i]);
@@ -111,12 +113,12 @@ TEST(ComputeCase, CentresAndTouchingPointsOfAllFourCases) {
         {Between2, 0, 1.8f, 5.7236f, -0.6f, -1.9079f, 8.36f, 1.1447f},
         {Between2, 1, 1.8f, -5.7236f, -0.6f, 1.9079f, 8.36f, -1.1447f},
     };
-    const ContourInput input = circles(0, 0, 2, 10, 0, 2, 8);
+    const ContourInput input = testing::four_case_input();
     CaseResults results;
     for (TangencyCase which : ALL_CASES)
         EXPECT_TRUE(compute_case(which, input, results));
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << "case " << case_index_of(row.which) << " solution " << row.solution);
         const CaseSolution& s = results.case_solutions[case_index_of(row.which)][row.solution];
         EXPECT_NEAR(s.centre_x, row.centre_x, 5e-5);
@@ -253,7 +255,7 @@ TEST(ComputeCase, EveryTouchingPointLiesOnItsCircle) {
         for (TangencyCase which : ALL_CASES) {
             if (!compute_case(which, input, results))
                 continue;
-            SCOPED_TRACE(testing::Message() << "input " << i << " case " << case_index_of(which));
+            SCOPED_TRACE(::testing::Message() << "input " << i << " case " << case_index_of(which));
             for (const CaseSolution& s : results.case_solutions[case_index_of(which)]) {
                 check(s.touch1_x, s.touch1_y, input.x1, input.y1, input.r1);
                 check(s.touch2_x, s.touch2_y, input.x2, input.y2, input.r2);
