@@ -14,6 +14,9 @@ constexpr Sint16 AMPLITUDE = 6000;
 // The device stays open this long after a tone's last sample was due, so that
 // the back end has played it out before the device goes.
 constexpr Uint64 CLOSE_MARGIN_MS = 100;
+// A back end that still holds sound this long after it was due (a device that
+// went away) is closed all the same.
+constexpr Uint64 LONGEST_DRAIN_MS = 1000;
 
 }  // namespace
 
@@ -44,6 +47,7 @@ void SdlTone::start_asked() {
     SDL_QueueAudio(device_, wave_.data(), static_cast<Uint32>(wave_.size() * sizeof(Sint16)));
     close_at_ms_ =
         SDL_GetTicks64() + static_cast<Uint64>(std::ceil(seconds_ * 1000)) + CLOSE_MARGIN_MS;
+    give_up_at_ms_ = close_at_ms_ + LONGEST_DRAIN_MS;
 }
 
 int SdlTone::ms_until_close() const {
@@ -56,8 +60,9 @@ int SdlTone::ms_until_close() const {
 void SdlTone::close_if_ended() {
     if (device_ == 0 || SDL_GetTicks64() < close_at_ms_)
         return;
-    if (SDL_GetQueuedAudioSize(device_) > 0) {
-        close_at_ms_ = SDL_GetTicks64() + CLOSE_MARGIN_MS;  // the back end fell behind
+    const Uint64 now = SDL_GetTicks64();
+    if (SDL_GetQueuedAudioSize(device_) > 0 && now < give_up_at_ms_) {
+        close_at_ms_ = now + CLOSE_MARGIN_MS;  // the back end fell behind
         return;
     }
     close();

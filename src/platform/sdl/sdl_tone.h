@@ -39,6 +39,7 @@ class SdlTone {
     double frequency_ = 0;
     double seconds_ = 0;
     Uint64 close_at_ms_ = 0;
+    Uint64 give_up_at_ms_ = 0;
     std::vector<Sint16> wave_;
 };
 
