@@ -41,7 +41,9 @@ for file in usr/share/doc/kontur/copyright usr/share/doc/kontur/changelog.Debian
     usr/share/kontur/ALPHAW.WRT usr/share/applications/kontur.desktop; do
     [ -f "$contents/$file" ] || fail "holds no $file"
 done
+programs=0
 for program in "$contents"/usr/bin/*; do
+    programs=$((programs + 1))
     name=$(basename "$program")
     [ -f "$contents/usr/share/man/man1/$name.1.gz" ] || fail "no manual page for $name"
     if grep -q "/usr/local" "$program"; then
@@ -49,6 +51,6 @@ for program in "$contents"/usr/bin/*; do
     fi
 done
 if [ "$failures" -eq 0 ]; then
-    echo "$package: lintian-clean, $(ls "$contents/usr/bin" | wc -l) programs with their pages"
+    echo "$package: lintian-clean, $programs programs with their pages"
 fi
 exit "$failures"
