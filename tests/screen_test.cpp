@@ -248,6 +248,18 @@ TEST_F(ScreenTest, FloodFillPaintsThroughPixelsHoldingThePaint) {
     EXPECT_EQ(screen.pixel_at(10, 10), 14);
 }
 
+// The visited map is reused from fill to fill; one fill's visits must never
+// stop a later one, also after hundreds of fills.
+TEST_F(ScreenTest, EveryFillOfManyPaintsItsWholeRegion) {
+    screen.draw_box(10, 10, 60, 40, 14);
+    const int inside = 49 * 29;
+    for (int fill = 0; fill < 600; ++fill) {
+        const int paint = fill % 2 ? 9 : 3;
+        screen.flood_fill(20 + fill % 30, 20, paint, 14);
+        ASSERT_EQ(count_attribute(paint), inside) << "fill " << fill;
+    }
+}
+
 TEST_F(ScreenTest, PutImageCombinesByExclusiveOrAndMustFit) {
     // 2 x 2 image: top row attributes 15 and 1, bottom row 0 and 8.
     const std::uint8_t image[] = {2, 0, 2, 0, 0xC0, 0x80, 0x80, 0x80, 0x00, 0x00, 0x00, 0x40};

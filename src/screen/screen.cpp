@@ -202,7 +202,12 @@ std::uint8_t channel_to_8bit(std::uint8_t six_bit) {
 }
 
 Screen::Screen(Device& device)
-    : device_(device), pixels_(SCREEN_WIDTH * SCREEN_HEIGHT, 0), palette_(vga_default_palette()) {}
+    : device_(device),
+      pixels_(SCREEN_WIDTH * SCREEN_HEIGHT, 0),
+      palette_(vga_default_palette()),
+      fill_seen_(SCREEN_WIDTH * SCREEN_HEIGHT, 0) {
+    fill_stack_.reserve(SCREEN_WIDTH * SCREEN_HEIGHT);  // each pixel is pushed at most once
+}
 
 // --- Mode and whole-screen state -------------------------------------------
 
@@ -515,10 +520,19 @@ void Screen::flood_fill(double x, double y, int paint, int border) {
         return;
     changed();
     // Every 4-connected pixel that is not border is painted, including pixels
-    // that already hold the paint attribute, so a visited map is kept.
-    std::vector<std::uint8_t> seen(pixels_.size(), 0);
-    std::vector<int> stack{sy * SCREEN_WIDTH + sx};
-    seen[stack.back()] = 1;
+    // that already hold the paint attribute, so a visited map is kept: a pixel
+    // is visited when its entry holds this fill's mark, so the map is cleared
+    // only once in 255 fills.
+    if (++fill_mark_ == 0) {
+        std::fill(fill_seen_.begin(), fill_seen_.end(), 0);
+        fill_mark_ = 1;
+    }
+    const std::uint8_t mark = fill_mark_;
+    std::vector<std::uint8_t>& seen = fill_seen_;
+    std::vector<int>& stack = fill_stack_;  // its capacity, every pixel once, is kept
+    stack.clear();
+    stack.push_back(sy * SCREEN_WIDTH + sx);
+    seen[static_cast<std::size_t>(stack.back())] = mark;
     while (!stack.empty()) {
         const int at = stack.back();
         stack.pop_back();
@@ -529,9 +543,9 @@ void Screen::flood_fill(double x, double y, int paint, int border) {
             if (n[0] < 0 || n[1] < 0 || n[0] >= SCREEN_WIDTH || n[1] >= SCREEN_HEIGHT)
                 continue;
             const int index = n[1] * SCREEN_WIDTH + n[0];
-            if (seen[index] || pixels_[index] == border)
+            if (seen[index] == mark || pixels_[index] == border)
                 continue;
-            seen[index] = 1;
+            seen[index] = mark;
             stack.push_back(index);
         }
     }

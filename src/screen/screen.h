@@ -161,6 +161,10 @@ class Screen {
     int row_ = 1;
     int column_ = 1;  // 81 means "past the last column": the next character wraps
     std::uint64_t change_count_ = 0;
+    // flood_fill's working memory, allocated once with the screen.
+    std::vector<std::uint8_t> fill_seen_;
+    std::uint8_t fill_mark_ = 0;
+    std::vector<int> fill_stack_;
 };
 
 // The text grid read back from the pixels: a cell all attribute 0 is a blank,
