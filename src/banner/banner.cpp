@@ -1,7 +1,7 @@
 #include "banner/banner.h"
 
 #include <array>
-#include <string>
+#include <string_view>
 
 namespace kontur {
 
@@ -33,18 +33,31 @@ constexpr std::array<Point, 11> LETTER_HOLES = {{{211, 468},
                                                  {403, 468},
                                                  {411, 468}}};
 
-std::string double_line(char left, char right) {
-    return std::string(" ") + left + std::string(27, '\xCD') + right + " ";
+// A row of the title box: a blank, the corner, 27 double-line bars, the
+// other corner, a blank. Made at compile time, so drawing the box needs no heap.
+constexpr int BOX_ROW_LENGTH = 31;
+using BoxRow = std::array<char, BOX_ROW_LENGTH>;
+
+constexpr BoxRow double_line(char left, char right) {
+    BoxRow row{};
+    row.fill('\xCD');
+    row.front() = row.back() = ' ';
+    row[1] = left;
+    row[BOX_ROW_LENGTH - 2] = right;
+    return row;
 }
+
+constexpr BoxRow TOP_ROW = double_line('\xC9', '\xBB');
+constexpr BoxRow BOTTOM_ROW = double_line('\xC8', '\xBC');
 
 }  // namespace
 
 void draw_title_box(Screen& screen) {
-    const std::array<std::string, 4> rows = {
-        double_line('\xC9', '\xBB'),
+    const std::array<std::string_view, 4> rows = {
+        std::string_view(TOP_ROW.data(), TOP_ROW.size()),
         " \xBA Konturberechnungsprogramm \xBA ",
         " \xBA         (Kreise)          \xBA ",
-        double_line('\xC8', '\xBC'),
+        std::string_view(BOTTOM_ROW.data(), BOTTOM_ROW.size()),
     };
     screen.set_text_colour(YELLOW);
     for (int i = 0; i < 4; ++i) {
