@@ -48,7 +48,7 @@ float direction_angle(float cx, float cy, float px, float py) {
 }
 
 float angle_key(float a) {
-    return static_cast<float>(parse_number(number_text(a).substr(0, 6)));
+    return static_cast<float>(parse_number(number_text_buffer(a).view().substr(0, 6)));
 }
 
 float sector_end_angle(float phi, float s) {

@@ -37,7 +37,7 @@ void unite(Extent& box, const Extent& other) {
 // The value a number's free-format text stands for: the number rounded to
 // seven significant digits.
 double text_value(float x) {
-    return parse_number(number_text(x));
+    return parse_number(number_text_buffer(x));
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ Fit fit_extent(const Extent& extent, const PixelRect& window, float margin) {
 bool draws_whole_circle(float sector_rad, float scaled_radius, float start, float end) {
     if (!(sector_rad > PI))
         return false;
-    if (number_text(start) == number_text(end))
+    if (number_text_buffer(start).view() == number_text_buffer(end).view())
         return true;
     const PlanePoint s = point_on_circle(0, 0, scaled_radius, start);
     const PlanePoint e = point_on_circle(0, 0, scaled_radius, end);

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <utility>
 
 #include "model/model.h"
 
@@ -13,33 +12,38 @@ namespace {
 
 constexpr int WHOLE_WIDTH = 5;
 
-// Decimal digits of a whole number held in a double, however large.
-std::string whole_digits(double magnitude) {
+// Appends the decimal digits of a whole number held in a double, however large.
+void append_whole_digits(FixedPointText& text, double magnitude) {
     char buffer[320];
 #if defined(__cpp_lib_to_chars)
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 0);
-    return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
+    text.append(ec == std::errc{} ? std::string_view(buffer, static_cast<std::size_t>(end - buffer))
+                                  : std::string_view("0"));
 #else
     // Without floating-point to_chars (the WebAssembly build's library), printf's
     // fixed format, which is exact there too.
     const int length = std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
-    return length > 0 && length < static_cast<int>(sizeof buffer) ? std::string(buffer, length)
-                                                                  : std::string("0");
+    text.append(length > 0 && length < static_cast<int>(sizeof buffer)
+                    ? std::string_view(buffer, static_cast<std::size_t>(length))
+                    : std::string_view("0"));
 #endif
 }
 
-std::string pad_left(std::string text, std::size_t width) {
+// Appends text right-aligned in width columns.
+void append_padded(FixedPointText& out, std::string_view text, std::size_t width) {
     if (text.size() < width)
-        text.insert(0, width - text.size(), ' ');
-    return text;
+        out.append(width - text.size(), ' ');
+    out.append(text);
 }
 
 }  // namespace
 
-std::string number_to_text(float value) {
+FixedPointText number_to_text_buffer(float value) {
+    FixedPointText text;
     if (!std::isfinite(value)) {
-        return pad_left(std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf"), 9);
+        append_padded(text, std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf"), 9);
+        return text;
     }
     float whole = std::trunc(value);
     // The fraction of a float is exact in float, its product with 1000 exact
@@ -52,17 +56,20 @@ std::string number_to_text(float value) {
     }
     thousandths = std::fabs(thousandths);
     bool shows_minus = value < 0 && (whole_part != 0 || thousandths != 0);
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) about a literal
-    // prepended to a temporary string.
-    std::string text(1, shows_minus ? '-' : ' ');
-    text += whole_digits(std::fabs(whole_part));
-    text = pad_left(std::move(text), WHOLE_WIDTH);
-    text += '.';
+    FixedPointText signed_whole;
+    signed_whole.push_back(shows_minus ? '-' : ' ');
+    append_whole_digits(signed_whole, std::fabs(whole_part));
+    append_padded(text, signed_whole, WHOLE_WIDTH);
+    text.push_back('.');
     int t = static_cast<int>(thousandths);
-    text += static_cast<char>('0' + t / 100);
-    text += static_cast<char>('0' + t / 10 % 10);
-    text += static_cast<char>('0' + t % 10);
+    text.push_back(static_cast<char>('0' + t / 100));
+    text.push_back(static_cast<char>('0' + t / 10 % 10));
+    text.push_back(static_cast<char>('0' + t % 10));
     return text;
+}
+
+std::string number_to_text(float value) {
+    return std::string(number_to_text_buffer(value).view());
 }
 
 }  // namespace kontur

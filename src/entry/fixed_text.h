@@ -4,10 +4,15 @@
 
 #include <string>
 
+#include "screen/numbers.h"
+
 namespace kontur {
 
 // 12.5 -> "   12.500", -0.0004 -> "    0.000", -2999.5 -> "-2999.500".
 // A whole part of five or more digits widens the text instead of losing digits.
 std::string number_to_text(float value);
+// The same text in a fixed buffer (room for the widest float).
+using FixedPointText = CharBuffer<48>;
+FixedPointText number_to_text_buffer(float value);
 
 }  // namespace kontur

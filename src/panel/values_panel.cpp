@@ -1,7 +1,8 @@
 #include "panel/values_panel.h"
 
 #include <array>
-#include <string>
+#include <initializer_list>
+#include <string_view>
 
 #include "entry/fixed_text.h"
 
@@ -23,10 +24,20 @@ void write_line(Screen& screen, const GlyphFont& font, float x, const float& y,
     draw_text(screen, font, x, y, underline_flag, background, text);
 }
 
+// A panel line put together in place: the heap is not used for drawing.
+using PanelText = CharBuffer<80>;
+
+PanelText joined(std::initializer_list<std::string_view> parts) {
+    PanelText text;
+    for (std::string_view part : parts)
+        text.append(part);
+    return text;
+}
+
 void write_radius(Screen& screen, const GlyphFont& font, const float& y, std::string_view name,
                   float radius) {
     write_line(screen, font, PANEL_POINT_LEFT, y,
-               "    " + std::string(name) + " = " + number_to_text(radius));
+               joined({"    ", name, " = ", number_to_text_buffer(radius)}));
 }
 
 void list_solution(Screen& screen, const GlyphFont& font, const float& pen_x, float& pen_y,
@@ -112,11 +123,11 @@ void draw_point_values(Screen& screen, const GlyphFont& font, const float& pen_x
     const float background = 0;
     const float no_underline = 0;
     float x = pen_x;
-    draw_text(screen, font, x, pen_y, no_underline, background, std::string(label) + " ");
+    draw_text(screen, font, x, pen_y, no_underline, background, joined({label, " "}));
     const float value_x = x;
-    write_line(screen, font, value_x, pen_y, "X  = " + number_to_text(x_value));
+    write_line(screen, font, value_x, pen_y, joined({"X  = ", number_to_text_buffer(x_value)}));
     pen_y += 8;
-    write_line(screen, font, value_x, pen_y, "Y  = " + number_to_text(y_value));
+    write_line(screen, font, value_x, pen_y, joined({"Y  = ", number_to_text_buffer(y_value)}));
 }
 
 void list_case_values(Screen& screen, const GlyphFont& font, const float& pen_x, float& pen_y,

@@ -1,5 +1,6 @@
 #include "screen/numbers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -26,8 +27,9 @@ constexpr int EXACT_FRACTION_DIGITS = 150;
 // The exact decimal value of a finite float's magnitude: value = 0.digits
 // shifted so that the first point_position digits stand before the point.
 // digits always begins with a guard "0", so rounding up never overflows it.
+// A float's magnitude has at most 39 integer digits.
 struct Decimal {
-    std::string digits;
+    CharBuffer<1 + 39 + EXACT_FRACTION_DIGITS> digits;
     int point_position = 0;
 };
 
@@ -49,7 +51,7 @@ Decimal exact_decimal(float x) {
 #endif
     std::size_t point = text.find('.');
     Decimal d;
-    d.digits.assign(1, '0');
+    d.digits.push_back('0');
     d.digits.append(text.substr(0, point));
     if (point != std::string_view::npos)
         d.digits.append(text.substr(point + 1));
@@ -61,81 +63,91 @@ Decimal exact_decimal(float x) {
 void round_at(Decimal& d, int keep) {
     if (keep < 1)
         keep = 1;  // the guard digit stays
-    if (keep >= static_cast<int>(d.digits.size()))
+    const auto kept = static_cast<std::size_t>(keep);
+    if (kept >= d.digits.size())
         return;
-    bool up = d.digits[keep] >= '5';
-    d.digits.resize(keep);
+    bool up = d.digits[kept] >= '5';
+    d.digits.resize(kept);
     for (int i = keep - 1; up && i >= 0; --i) {
-        if (d.digits[i] == '9') {
-            d.digits[i] = '0';
+        char& digit = d.digits[static_cast<std::size_t>(i)];
+        if (digit == '9') {
+            digit = '0';
         } else {
-            ++d.digits[i];
+            ++digit;
             up = false;
         }
     }
 }
 
-std::size_t first_nonzero(const std::string& digits) {
+std::size_t first_nonzero(std::string_view digits) {
     std::size_t i = digits.find_first_not_of('0');
-    return i == std::string::npos ? digits.size() : i;
+    return i == std::string_view::npos ? digits.size() : i;
 }
 
-std::string non_finite_text(float x) {
+std::string_view non_finite_text(float x) {
     if (std::isnan(x))
         return " NaN";
     return x < 0 ? "-Inf" : " Inf";
 }
 
-std::string two_digit_exponent(int exponent) {
-    std::string text = exponent < 0 ? "-" : "+";
-    int magnitude = exponent < 0 ? -exponent : exponent;
+void append_two_digit_exponent(NumberText& text, int exponent) {
+    text.push_back(exponent < 0 ? '-' : '+');
+    const int magnitude = exponent < 0 ? -exponent : exponent;
     if (magnitude < 10)
-        text += '0';
-    text += std::to_string(magnitude);
-    return text;
+        text.push_back('0');
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, magnitude);
+    text.append(
+        std::string_view(digits, ec == std::errc{} ? static_cast<std::size_t>(end - digits) : 0));
 }
 
 // Seven significant digits with trailing zeros dropped (nonempty, no leading
 // zero) and the decimal exponent of the first of them.
 struct Significand {
-    std::string digits;
+    CharBuffer<SIGNIFICANT_DIGITS + 1> digits;
     int exponent = 0;
 };
 
 Significand significand_of(float x) {
     Decimal d = exact_decimal(x);
     round_at(d, static_cast<int>(first_nonzero(d.digits)) + SIGNIFICANT_DIGITS);
-    std::size_t lead = first_nonzero(d.digits);
-    std::size_t last = d.digits.find_last_not_of('0');
+    const std::string_view digits = d.digits;
+    std::size_t lead = first_nonzero(digits);
+    std::size_t last = digits.find_last_not_of('0');
     Significand s;
-    s.digits = d.digits.substr(lead, last - lead + 1);
+    s.digits.append(digits.substr(lead, last - lead + 1));
     s.exponent = d.point_position - static_cast<int>(lead) - 1;
     return s;
 }
 
-std::string plain_form(const Significand& s) {
-    int digit_count = static_cast<int>(s.digits.size());
-    // The strings here are built by appending: GCC 12 warns falsely
-    // (-Wrestrict) about text prepended to a temporary string.
+void append_plain_form(NumberText& text, const Significand& s) {
+    const std::string_view digits = s.digits;
     if (s.exponent < 0) {
-        std::string text(1, '.');
+        text.push_back('.');
         text.append(static_cast<std::size_t>(-s.exponent - 1), '0');
-        return text + s.digits;
+        text.append(digits);
+        return;
     }
-    int integer_digits = s.exponent + 1;
-    if (digit_count <= integer_digits)
-        return s.digits + std::string(integer_digits - digit_count, '0');
-    return s.digits.substr(0, integer_digits) + "." + s.digits.substr(integer_digits);
+    const auto integer_digits = static_cast<std::size_t>(s.exponent + 1);
+    if (digits.size() <= integer_digits) {
+        text.append(digits);
+        text.append(integer_digits - digits.size(), '0');
+        return;
+    }
+    text.append(digits.substr(0, integer_digits));
+    text.push_back('.');
+    text.append(digits.substr(integer_digits));
 }
 
-std::string exponent_form(const Significand& s) {
-    std::string text = s.digits.substr(0, 1);
-    if (s.digits.size() > 1) {
-        text += '.';
-        text.append(s.digits, 1);
+void append_exponent_form(NumberText& text, const Significand& s) {
+    const std::string_view digits = s.digits;
+    text.push_back(digits[0]);
+    if (digits.size() > 1) {
+        text.push_back('.');
+        text.append(digits.substr(1));
     }
-    text += 'E';
-    return text + two_digit_exponent(s.exponent);
+    text.push_back('E');
+    append_two_digit_exponent(text, s.exponent);
 }
 
 bool fits_plain(const Significand& s) {
@@ -181,11 +193,13 @@ PictureField find_field(std::string_view picture) {
 
 std::string field_text(const PictureField& f, float x) {
     if (!std::isfinite(x))
-        return non_finite_text(x);
+        return std::string(non_finite_text(x));
     Decimal d = exact_decimal(x);
     round_at(d, d.point_position + f.decimals);
-    std::string whole = d.digits.substr(0, d.point_position);
-    std::string fraction = d.digits.substr(d.point_position);
+    const std::string_view digits = d.digits;
+    const auto point = static_cast<std::size_t>(d.point_position);
+    std::string whole(digits.substr(0, point));
+    std::string fraction(digits.substr(std::min(point, digits.size())));
     fraction.resize(f.decimals, '0');
     whole.erase(0, first_nonzero(whole));
     bool is_zero = whole.empty() && first_nonzero(fraction) == fraction.size();
@@ -250,15 +264,27 @@ long decimal_magnitude(std::string_view number) {
 
 }  // namespace
 
-std::string number_text(float x) {
-    if (!std::isfinite(x))
-        return non_finite_text(x);
-    if (x == 0)
-        return " 0";
-    Significand s = significand_of(x);
-    std::string text(1, x < 0 ? '-' : ' ');
-    text += fits_plain(s) ? plain_form(s) : exponent_form(s);
+NumberText number_text_buffer(float x) {
+    NumberText text;
+    if (!std::isfinite(x)) {
+        text.append(non_finite_text(x));
+        return text;
+    }
+    if (x == 0) {
+        text.append(" 0");
+        return text;
+    }
+    const Significand s = significand_of(x);
+    text.push_back(x < 0 ? '-' : ' ');
+    if (fits_plain(s))
+        append_plain_form(text, s);
+    else
+        append_exponent_form(text, s);
     return text;
+}
+
+std::string number_text(float x) {
+    return std::string(number_text_buffer(x).view());
 }
 
 double parse_number(std::string_view t) {
