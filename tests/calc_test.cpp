@@ -16,6 +16,7 @@
 #include "export/solution_pictures.h"
 #include "support/glyph_text.h"
 #include "support/process.h"
+#include "support/scratch.h"
 #include "support/session.h"
 
 namespace kontur {
@@ -182,9 +183,7 @@ struct DrawingFiles {
 };
 
 DrawingFiles fresh_files(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("kontur-calc-test-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = kontur::testing::fresh_scratch_folder("calc-" + name);
     return {dir, dir / "k.dxf", dir / "k.svg"};
 }
 

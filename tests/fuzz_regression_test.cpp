@@ -7,6 +7,7 @@
 #include <map>
 
 #include "fuzz/fuzz_inputs.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(FuzzRegression, FontFilesNeverFault) {
         {"seed_long_length", false},
         {"seed_short", false},
     };
-    const fs::path scratch = fs::temp_directory_path() / "kontur-font-regression.wrt";
+    const fs::path scratch = kontur::testing::fresh_scratch_folder("fuzz-font") / "font.wrt";
     for (const fs::path& file : cases_in("font")) {
         SCOPED_TRACE(file.filename().string());
         const auto expected = loads.find(file.filename().string());

@@ -11,6 +11,7 @@
 
 #include "support/pictures.h"
 #include "support/process.h"
+#include "support/scratch.h"
 
 namespace kontur {
 namespace {
@@ -179,12 +180,8 @@ TEST(DrawText, GlyphsThatWouldLeaveTheScreenAreLeftOut) {
 // --- Loading --------------------------------------------------------------------
 
 struct FontFiles : ::testing::Test {
-    fs::path dir =
-        fs::temp_directory_path() / ("kontur-glyph-font-test-" + std::to_string(::getpid()));
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    fs::path dir;
+    void SetUp() override { dir = kontur::testing::fresh_scratch_folder("glyph-font"); }
     void TearDown() override { fs::remove_all(dir); }
 
     // A file: the header with signature and length, then data_bytes bytes of

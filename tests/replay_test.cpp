@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "support/process.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -17,10 +18,7 @@ struct ReplayRun {
 };
 
 fs::path fresh_dir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("kontur-replay-test-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return kontur::testing::fresh_scratch_folder("replay-" + name);
 }
 
 // Runs the tool; out holds standard error and, unless stdout_to names a file
