@@ -181,7 +181,12 @@ TEST(DrawText, GlyphsThatWouldLeaveTheScreenAreLeftOut) {
 
 struct FontFiles : ::testing::Test {
     fs::path dir;
-    void SetUp() override { dir = kontur::testing::fresh_scratch_folder("glyph-font"); }
+    // One folder per test: ctest runs the tests of this fixture at the same time.
+    void SetUp() override {
+        dir = kontur::testing::fresh_scratch_folder(
+            std::string("glyph-font-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
     void TearDown() override { fs::remove_all(dir); }
 
     // A file: the header with signature and length, then data_bytes bytes of
