@@ -13,13 +13,25 @@ namespace {
 
 using ColourTable = std::array<std::uint32_t, 16>;
 
+// Two pixels at a time through a table of all 256 pairs of colours, so that
+// one lookup and one 8-byte store serve two pixels.
 void convert_rows_plain(const std::uint8_t* pixels, const ColourTable& colours, std::uint8_t* out,
                         std::size_t pitch_bytes) {
+    std::array<std::uint64_t, 256> pairs;
+    for (int first = 0; first < 16; ++first)
+        for (int second = 0; second < 16; ++second) {
+            std::uint8_t bytes[8];
+            std::memcpy(bytes, &colours[first], 4);
+            std::memcpy(bytes + 4, &colours[second], 4);
+            std::memcpy(&pairs[static_cast<std::size_t>(first | second << 4)], bytes, 8);
+        }
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         const std::uint8_t* source = pixels + y * SCREEN_WIDTH;
         std::uint8_t* row = out + y * pitch_bytes;
-        for (int x = 0; x < SCREEN_WIDTH; ++x)
-            std::memcpy(row + 4 * x, &colours[source[x] & 0x0F], 4);
+        for (int x = 0; x < SCREEN_WIDTH; x += 2) {
+            const unsigned pair = (source[x] & 0x0Fu) | (source[x + 1] & 0x0Fu) << 4;
+            std::memcpy(row + 4 * x, &pairs[pair], 8);
+        }
     }
 }
 
