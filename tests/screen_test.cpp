@@ -356,7 +356,7 @@ TEST_F(ScreenTest, ChangeCountMovesWithEveryChangeOfThePicture) {
         {"xor_block",
          [](Screen& on) {
              const std::uint8_t block[] = {1};
-             on.xor_block(9, 9, 1, 1, block);
+             on.xor_block(9, 9, 1, 1, block, 1);
          }},
     };
     for (const auto& [name, change] : changes) {

@@ -56,9 +56,10 @@ GlyphImage decode_slot(std::span<const std::uint8_t> slot) {
         return image;
     image.width = size.width;
     image.height = size.height;
+    image.stride = size.width <= Screen::XOR_WORD ? Screen::XOR_WORD : 2 * Screen::XOR_WORD;
     for (int row = 0; row < size.height; ++row)
         for (int column = 0; column < size.width; ++column)
-            image.attributes[static_cast<std::size_t>(row * size.width + column)] =
+            image.attributes[static_cast<std::size_t>(row * image.stride + column)] =
                 static_cast<std::uint8_t>(image_attribute(slot, size, row, column));
     return image;
 }
@@ -166,7 +167,8 @@ void draw_text(Screen& screen, const GlyphFont& font, float& pen_x, const float&
             const int left = round_to_int(x), top = round_to_int(y);
             // A glyph that would not lie wholly on the screen is left out.
             if (glyph_fits(image, left, top))
-                screen.xor_block(left, top, image.width, image.height, image.attributes.data());
+                screen.xor_block(left, top, image.width, image.height, image.attributes.data(),
+                                 image.stride);
         }
         pen_x = static_cast<float>(x + GLYPH_ADVANCE);
         if (underline == 1)

@@ -32,11 +32,13 @@ inline constexpr const char* GLYPH_FILE_NAME = "ALPHAW.WRT";
 // one bit per pixel in each of the four planes.
 inline constexpr int GLYPH_IMAGE_PIXELS = (GLYPH_SLOT_BYTES - 4) * 8 / GLYPH_PLANE_COUNT;  // 48
 
-// One slot's image decoded for drawing: one attribute per pixel, row by row.
+// One slot's image decoded for drawing: one attribute per pixel, row r from
+// attributes[r * stride], 0 past the width. Images up to 8 pixels wide (up to
+// 6 rows) have a stride of 8, wider ones (up to 3 rows) of 16, so both fit.
 // A slot that holds no drawable image (a size of 0, or more pixels announced
 // than the slot holds) has width and height 0.
 struct GlyphImage {
-    int width = 0, height = 0;
+    int width = 0, height = 0, stride = 0;
     std::array<std::uint8_t, GLYPH_IMAGE_PIXELS> attributes{};
 };
 

@@ -616,13 +616,29 @@ void Screen::put_image(double x, double y, std::span<const std::uint8_t> image) 
                 static_cast<std::uint8_t>(image_attribute(image, size, row, col));
 }
 
-void Screen::xor_block(int left, int top, int width, int height, const std::uint8_t* attributes) {
+void Screen::xor_block(int left, int top, int width, int height, const std::uint8_t* attributes,
+                       int stride) {
     if (!block_on_screen(left, top, width, height))
         throw ScreenFault("put_image: image does not lie wholly on the screen");
     changed();
+    const std::size_t first = static_cast<std::size_t>(top * SCREEN_WIDTH + left);
+    const std::size_t last_row = first + static_cast<std::size_t>((height - 1) * SCREEN_WIDTH);
+    if (stride == XOR_WORD && last_row + XOR_WORD <= pixels_.size()) {
+        // A row of up to 8 pixels as one word: the bytes past the width are 0
+        // and leave the pixels after the block (even on the next row) alone.
+        for (int row = 0; row < height; ++row) {
+            std::uint8_t* line = pixels_.data() + first + row * SCREEN_WIDTH;
+            std::uint64_t screen_word, image_word;
+            std::memcpy(&screen_word, line, XOR_WORD);
+            std::memcpy(&image_word, attributes + row * XOR_WORD, XOR_WORD);
+            screen_word ^= image_word;
+            std::memcpy(line, &screen_word, XOR_WORD);
+        }
+        return;
+    }
     for (int row = 0; row < height; ++row) {
-        std::uint8_t* line = &pixels_[(top + row) * SCREEN_WIDTH + left];
-        const std::uint8_t* source = attributes + row * width;
+        std::uint8_t* line = pixels_.data() + first + row * SCREEN_WIDTH;
+        const std::uint8_t* source = attributes + row * stride;
         for (int col = 0; col < width; ++col)
             line[col] ^= source[col];
     }

@@ -126,10 +126,14 @@ class Screen {
     // byte per bit plane 0..3, bit 7 leftmost) with its top-left corner at (x, y).
     // The image must lie wholly on the screen, else ScreenFault.
     void put_image(double x, double y, std::span<const std::uint8_t> image);
-    // Exclusive-or of a block of attributes, width x height row by row, with its
-    // top-left corner at (left, top): put_image for an image decoded beforehand.
-    // The block must lie wholly on the screen, else ScreenFault.
-    void xor_block(int left, int top, int width, int height, const std::uint8_t* attributes);
+    // Exclusive-or of a block of attributes, width x height, row r starting at
+    // attributes + r * stride, with its top-left corner at (left, top): put_image
+    // for an image decoded beforehand. The block must lie wholly on the screen,
+    // else ScreenFault. With a stride of XOR_WORD and the bytes past the width 0,
+    // each row is combined as one word.
+    static constexpr int XOR_WORD = 8;
+    void xor_block(int left, int top, int width, int height, const std::uint8_t* attributes,
+                   int stride);
 
     // Direct access for readers (tests, shots, devices).
     const std::uint8_t* pixels() const { return pixels_.data(); }
