@@ -147,8 +147,28 @@ struct StepRuns {
 // from k = 1 on, the steps' angles grow or shrink steadily (only step 0 can lie
 // on the other side of angle 0), so each of the two tests "angle >= start" and
 // "angle <= end" changes at most once and a binary search finds where.
-StepRuns steps_inside_arc(const CircleOctant& octant, int count, const Mirror& m, double start,
-                          double end) {
+// The angles a mirror image's steps from k = 1 on can have: between the
+// direction just off its axis and its diagonal, widened by far more than any
+// rounding of the angles.
+struct AngleRange {
+    double low = 0, high = 0;
+    bool holds(double a) const { return a >= low && a <= high; }
+};
+
+AngleRange angles_of_steps(const Mirror& m) {
+    constexpr double OFF_AXIS = 1e-12;  // below 1 / radius of any circle drawn
+    constexpr double WIDENING = 1e-9;
+    const auto angle_of = [](double x, double y) {
+        double a = std::atan2(-y, x);
+        return a < 0 ? a + TWO_PI : a;
+    };
+    const double axis = angle_of(m.hx + OFF_AXIS * m.kx, m.hy + OFF_AXIS * m.ky);
+    const double diagonal = angle_of(m.hx + m.kx, m.hy + m.ky);
+    return {std::min(axis, diagonal) - WIDENING, std::max(axis, diagonal) + WIDENING};
+}
+
+StepRuns steps_inside_arc(const CircleOctant& octant, int count, const Mirror& m,
+                          const AngleRange& range, double start, double end) {
     const auto angle = [&](int k) {
         const int h = octant.height(k);
         return screen_angle(m.x(k, h), m.y(k, h));
@@ -158,6 +178,13 @@ StepRuns steps_inside_arc(const CircleOctant& octant, int count, const Mirror& m
         runs.run[0] = {0, 1};
     if (count <= 1)
         return runs;
+    if (!range.holds(start) && !range.holds(end)) {
+        // Neither end of the arc falls among these steps' angles: they are all
+        // inside or all outside, as any angle of the range is.
+        if (angle_in_arc((range.low + range.high) / 2, start, end))
+            runs.run[1] = {1, count};
+        return runs;
+    }
     const int last = count - 1;
     const double first_angle = angle(1), last_angle = angle(last);
     // The k in [1, count) for which test holds: a prefix or a suffix.
@@ -456,8 +483,16 @@ void Screen::plot_circle_steps(int cx, int cy, double r, int attribute, bool arc
         }
         return;
     }
-    for (const Mirror& m : MIRRORS) {
-        const StepRuns runs = steps_inside_arc(octant, count, m, start, end);
+    // Fixed by the mirror images alone, so worked out once.
+    static const std::array<AngleRange, 8> RANGES = [] {
+        std::array<AngleRange, 8> ranges;
+        for (std::size_t i = 0; i < ranges.size(); ++i)
+            ranges[i] = angles_of_steps(MIRRORS[i]);
+        return ranges;
+    }();
+    for (std::size_t i = 0; i < RANGES.size(); ++i) {
+        const Mirror& m = MIRRORS[i];
+        const StepRuns runs = steps_inside_arc(octant, count, m, RANGES[i], start, end);
         for (const auto& [first, past] : runs.run)
             for (int k = first; k < past; ++k) {
                 const int h = octant.height(k);
