@@ -5,23 +5,11 @@
 
 namespace kontur {
 
-namespace {
-
-// A screen nobody looks at: the labels are placed by what is drawn on it.
-class UnseenDevice : public Device {
-  public:
-    void present(const Frame&) override {}
-    std::string poll_key() override { return ""; }
-    void flush_keyboard() override {}
-    void beep(double, double) override {}
-};
-
-}  // namespace
-
 std::vector<SolutionPicture> solution_pictures(const Calculation& calculation,
                                                const GlyphFont& font) {
     std::vector<SolutionPicture> pictures;
-    UnseenDevice device;
+    // A screen nobody looks at: the labels are placed by what is drawn on it.
+    DrawingOnlyDevice device;
     for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
         if (calculation.results.case_solved[case_index] != 1)
             continue;

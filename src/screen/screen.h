@@ -70,6 +70,16 @@ class Device {
     virtual void beep(double frequency, double seconds) = 0;
 };
 
+// The device of a screen drawn only to be read back (an icon, an export's label
+// places): it shows nothing, has no keys and stays silent.
+class DrawingOnlyDevice : public Device {
+  public:
+    void present(const Frame&) override {}
+    std::string poll_key() override { return ""; }
+    void flush_keyboard() override {}
+    void beep(double, double) override {}
+};
+
 // put_image's image format: width and height words (little-endian), then per
 // row one run of bytes per bit plane 0..3, each bit 7 first, 8 pixels a byte.
 struct ImageSize {

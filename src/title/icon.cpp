@@ -16,15 +16,6 @@ namespace {
 
 constexpr double FIGURE_UNITS = 32;
 
-// Nothing to show, no keys: the icon is only drawn.
-class DrawingOnly : public Device {
-  public:
-    void present(const Frame&) override {}
-    std::string poll_key() override { return ""; }
-    void flush_keyboard() override {}
-    void beep(double, double) override {}
-};
-
 struct Circle {
     double x, y, radius;
 };
@@ -72,7 +63,7 @@ IconImage make_icon(int size) {
     const int drawn = size > 0 && size % 48 == 0 ? 48 : 32;
     if (size <= 0 || size % drawn != 0)
         throw std::invalid_argument("no icon of " + std::to_string(size) + " pixels");
-    DrawingOnly device;
+    DrawingOnlyDevice device;
     Screen screen(device);
     set_run_palette(screen);
     draw_figure(screen, drawn / FIGURE_UNITS);
