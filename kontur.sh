@@ -85,6 +85,8 @@ case "${1:-}" in
         (cd build-fuzz && ctest --output-on-failure --timeout 300)
         # Optimisation brings its own warnings: the Release build is only built.
         build build-release -DCMAKE_BUILD_TYPE=Release -DKONTUR_WERROR=ON
+        # The benchmarks are built, not run: their figures need a quiet machine.
+        cmake --build build-release -j "$JOBS" --target bench_programs
         build build-asan -DKONTUR_WERROR=ON -DKONTUR_SANITIZE=ON
         cd build-asan
         exec ctest -j "$JOBS" --output-on-failure --timeout 900
