@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building and starting the program needs, and what only the tests need.
-RUN_PACKAGES=(cmake make g++ pkg-config zlib1g-dev libsdl2-dev libpng-dev nlohmann-json3-dev
+RUN_PACKAGES=(cmake make g++ pkg-config zlib1g-dev libsdl2-dev libx11-dev libpng-dev nlohmann-json3-dev
               console-setup-linux)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox python3 clang
                libclang-rt-14-dev python3-ezdxf librecad librsvg2-bin poppler-utils

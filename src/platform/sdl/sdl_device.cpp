@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/sdl/quiet_stderr.h"
+#include "platform/sdl/x11_teardown.h"
 #include "screen/frame_pixels.h"
 #include "screen/keys.h"
 #include "title/icon.h"
@@ -141,6 +142,9 @@ SdlDevice::~SdlDevice() {
 
 void SdlDevice::release() {
     tone_.close();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+        ignore_x_errors_from_now_on();
     if (texture_ != nullptr)
         SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr)
