@@ -9,13 +9,10 @@
 namespace kontur::bench {
 
 // Shows nothing; every poll finds the key given (none by default).
-class SilentDevice : public Device {
+class SilentDevice : public DrawingOnlyDevice {
   public:
     explicit SilentDevice(std::string key = "") : key_(std::move(key)) {}
-    void present(const Frame&) override {}
     std::string poll_key() override { return key_; }
-    void flush_keyboard() override {}
-    void beep(double, double) override {}
 
   private:
     std::string key_;
