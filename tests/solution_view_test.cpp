@@ -395,7 +395,7 @@ TEST(PlaceLabel, CoveredSpotsNearAnEdgeTakeTheFirstInBoundsAndNoneGivesNoLabel) 
     EXPECT_FALSE(place_label(blank.screen, 0, 8, 4, VIEW_1, 7).has_value());
 }
 
-TEST(LabelSet, ByWindowOrigin) {
+TEST(PointNames, ByWindowOrigin) {
     DisplaySettings display = page_display();
     EXPECT_STREQ(label_set(VIEW_1, display).touch_1, "S1");
     EXPECT_STREQ(label_set(VIEW_2, display).touch_2, "S4");

@@ -1,22 +1,11 @@
 #include "drawing/case_views.h"
 
+#include "contour/arc_sides.h"
 #include "drawing/angles.h"
 
 namespace kontur {
 
 namespace {
-
-// Which side of its tangency direction each given circle's sector lies on,
-// per case, for arc flag 0.
-struct SectorSides {
-    bool circle_1_before, circle_2_before;
-};
-constexpr SectorSides CASE_SIDES[CASE_COUNT] = {
-    {true, false},   // Opposite
-    {false, true},   // SameSide
-    {true, true},    // Between1
-    {false, false},  // Between2
-};
 
 constexpr const char* CAPTIONS[CASE_COUNT] = {
     // Two literals, since "\x81b" would be one escape; the parentheses tell
@@ -69,26 +58,21 @@ TouchDirections touch_directions(const CaseSolution& s, const ContourInput& inpu
 
 ArcAngles solution_arcs(int case_index, float arc_flag, const TouchDirections& d,
                         const DisplaySettings& display) {
-    const bool swapped = arc_flag != 0;
-    const SectorSides sides = CASE_SIDES[case_index];
+    const ArcSides sides = arc_sides(case_index, arc_flag);
     ArcAngles arcs;
-    set_sector(d.phi_1, display.sector_rad_1, sides.circle_1_before != swapped, arcs.circle_1_start,
+    set_sector(d.phi_1, display.sector_rad_1, sides.circle_1_before, arcs.circle_1_start,
                arcs.circle_1_end);
-    set_sector(d.phi_2, display.sector_rad_2, sides.circle_2_before != swapped, arcs.circle_2_start,
+    set_sector(d.phi_2, display.sector_rad_2, sides.circle_2_before, arcs.circle_2_start,
                arcs.circle_2_end);
-    arcs.third_start = swapped ? d.psi_1 : d.psi_2;
-    arcs.third_end = swapped ? d.psi_2 : d.psi_1;
+    arcs.third_start = sides.third_from_touch_2 ? d.psi_2 : d.psi_1;
+    arcs.third_end = sides.third_from_touch_2 ? d.psi_1 : d.psi_2;
     return arcs;
-}
-
-float arc_flag_of(int solution_number, float display_mode) {
-    return solution_number == 1 ? display_mode : static_cast<float>(1.0 - display_mode);
 }
 
 SolutionDrawing describe_case_solution(int case_index, int solution_number,
                                        const CaseSolution& solution, const PixelRect& window,
                                        const ContourInput& input, const DisplaySettings& display,
-                                       const LabelSet& names) {
+                                       const PointNames& names) {
     const ArcAngles arcs =
         solution_arcs(case_index, arc_flag_of(solution_number, display.display_mode),
                       touch_directions(solution, input), display);

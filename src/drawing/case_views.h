@@ -2,6 +2,7 @@
 // solutions with the arcs chosen by case and display mode, and the frames.
 #pragma once
 
+#include "contour/arc_sides.h"
 #include "drawing/solution_drawing.h"
 #include "font/glyph_font.h"
 #include "model/model.h"
@@ -26,22 +27,17 @@ struct TouchDirections {
 };
 TouchDirections touch_directions(const CaseSolution& solution, const ContourInput& input);
 
-// The arcs of one solution of case case_index (0..3) with arc flag e: the
-// third circle from psi_2 to psi_1 (e = 0) or psi_1 to psi_2, and each given
-// circle's sector on the side its case takes, both sides swapped when e = 1.
+// The arcs of one solution of case case_index (0..3) with arc flag e, on the
+// sides arc_sides chooses.
 ArcAngles solution_arcs(int case_index, float arc_flag, const TouchDirections& directions,
                         const DisplaySettings& display);
-
-// The arc flag of solution_number (1 or 2): the display mode for solution 1,
-// the other mode for its mirror image.
-float arc_flag_of(int solution_number, float display_mode);
 
 // The drawing of solution_number (1 or 2) of case case_index (0..3) in window,
 // its points named by names: the arcs its case and arc flag choose, fitted.
 SolutionDrawing describe_case_solution(int case_index, int solution_number,
                                        const CaseSolution& solution, const PixelRect& window,
                                        const ContourInput& input, const DisplaySettings& display,
-                                       const LabelSet& names);
+                                       const PointNames& names);
 
 // A view window as inclusive pixel bounds.
 PixelRect window_bounds(const ViewWindow& view);

@@ -49,19 +49,13 @@ int set_pixels_around(const Screen& screen, float x, float y) {
 
 }  // namespace
 
-LabelSet view_labels(int view) {
-    static constexpr LabelSet SETS[4] = {
-        {"S1", "S2", "M3"}, {"S3", "S4", "M4"}, {"S5", "S6", "M5"}, {"S7", "S8", "M6"}};
-    return SETS[view];
-}
-
-LabelSet label_set(const PixelRect& window, const DisplaySettings& display) {
+PointNames label_set(const PixelRect& window, const DisplaySettings& display) {
     for (int view = 0; view < 3; ++view) {
         const ViewWindow& w = display.view_window[view];
         if (window.left == w.left && window.top == w.top)
-            return view_labels(view);
+            return view_point_names(view);
     }
-    return view_labels(3);
+    return view_point_names(3);
 }
 
 float label_reach(float a, float w, float h) {
@@ -106,7 +100,7 @@ std::optional<PlanePoint> place_label(const Screen& screen, float px, float py, 
 }
 
 PointLabels point_labels(const CaseSolution& solution, const ContourInput& input,
-                         const DisplaySettings& display, const LabelSet& names) {
+                         const DisplaySettings& display, const PointNames& names) {
     PointLabels labels;
     const auto add = [&labels](const char* text, float x, float y, float guard_radius) {
         labels.items[labels.count++] = {text, {x, y}, guard_radius, std::nullopt};
@@ -118,8 +112,8 @@ PointLabels point_labels(const CaseSolution& solution, const ContourInput& input
     }
     if (input.centre_guard_colour != 0) {
         const float g = display.centre_guard_radius;
-        add("M1", input.x1, input.y1, g);
-        add("M2", input.x2, input.y2, g);
+        add(CENTRE_1_NAME, input.x1, input.y1, g);
+        add(CENTRE_2_NAME, input.x2, input.y2, g);
         add(names.third_centre, solution.centre_x, solution.centre_y, g);
     }
     return labels;

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "contour/point_names.h"
 #include "drawing/solution_view.h"
 #include "font/glyph_font.h"
 #include "model/model.h"
@@ -18,19 +19,9 @@ namespace kontur {
 inline constexpr float LABEL_WIDTH = 11;
 inline constexpr float LABEL_HEIGHT = 5;
 
-// The names of the points of one view; M1 and M2 are always "M1" and "M2".
-struct LabelSet {
-    const char* touch_1;
-    const char* touch_2;
-    const char* third_centre;
-};
-
-// The names of view 0..3 (S1 S2 M3, S3 S4 M4, S5 S6 M5, S7 S8 M6).
-LabelSet view_labels(int view);
-
 // By the window's origin: that of view 1 gives S1 S2 M3, view 2 S3 S4 M4,
 // view 3 S5 S6 M5, any other S7 S8 M6.
-LabelSet label_set(const PixelRect& window, const DisplaySettings& display);
+PointNames label_set(const PixelRect& window, const DisplaySettings& display);
 
 // Distance from the centre of a box w x h to its edge in the direction a.
 float label_reach(float a, float w, float h);
@@ -61,7 +52,7 @@ struct PointLabels {
     int count = 0;
 };
 PointLabels point_labels(const CaseSolution& solution, const ContourInput& input,
-                         const DisplaySettings& display, const LabelSet& names);
+                         const DisplaySettings& display, const PointNames& names);
 
 // Writes the labels in order, each where it covers least of what the screen
 // shows, and records where each went.

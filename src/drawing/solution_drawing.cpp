@@ -58,7 +58,7 @@ void paint_guards(Screen& screen, const Fit& fit, std::span<const GuardCircle> g
 
 SolutionDrawing describe_solution(const PixelRect& window, const ArcAngles& arcs,
                                   const CaseSolution& solution, const ContourInput& input,
-                                  const DisplaySettings& display, const LabelSet& names) {
+                                  const DisplaySettings& display, const PointNames& names) {
     SolutionDrawing d;
     d.window = window;
     d.margin = display.view_margin;

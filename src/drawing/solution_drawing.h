@@ -50,7 +50,7 @@ struct SolutionDrawing {
 // point names of names.
 SolutionDrawing describe_solution(const PixelRect& window, const ArcAngles& arcs,
                                   const CaseSolution& solution, const ContourInput& input,
-                                  const DisplaySettings& display, const LabelSet& names);
+                                  const DisplaySettings& display, const PointNames& names);
 
 // Paints the drawing on top of what the window shows, in this order:
 // auxiliary lines, circle 1, third circle, circle 2, centre guards, point

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "drawing/labels.h"
+#include "contour/point_names.h"
 #include "entry/fixed_text.h"
 
 namespace kontur {
@@ -61,7 +61,7 @@ void append_case(std::string& out, const Calculation& calculation, int case_inde
     }
     const CasePlace place = case_place(calculation.results, case_index);
     for (int solution = 0; solution < 2; ++solution) {
-        const LabelSet names = view_labels(view_of(place, solution));
+        const PointNames names = view_point_names(view_of(place, solution));
         const std::array<NamedPoint, 3> points =
             points_of(solution_of(calculation, case_index, solution));
         const std::string lead = "  L\xC3\xB6sung " + std::to_string(solution + 1) + ":  ";

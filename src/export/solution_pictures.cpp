@@ -21,7 +21,7 @@ std::vector<SolutionPicture> solution_pictures(const Calculation& calculation,
                 describe_case_solution(case_index, solution + 1,
                                        calculation.results.case_solutions[case_index][solution],
                                        ENLARGED_WINDOW, calculation.input, calculation.display,
-                                       view_labels(view_of(place, solution)))};
+                                       view_point_names(view_of(place, solution)))};
             paint_solution(screen, font, picture.drawing);
             pictures.push_back(picture);
         }

@@ -7,14 +7,6 @@ namespace kontur {
 
 namespace {
 
-// How the third circle touches each given circle in a case: from outside
-// (distance r + r3, touching point towards the third centre) or enclosing it
-// (distance r3 - r, touching point on the far side).
-struct CaseSides {
-    bool outside_1;
-    bool outside_2;
-};
-
 // By case index: Opposite, SameSide, Between1, Between2.
 constexpr std::array<CaseSides, CASE_COUNT> CASE_SIDES = {
     {{true, true}, {false, false}, {true, false}, {false, true}}};
@@ -84,6 +76,10 @@ void place_solution(float& angle, const float& dist_1, const float& dist_2, Case
 
 }  // namespace
 
+CaseSides case_sides(int case_index) {
+    return CASE_SIDES[case_index];
+}
+
 void solve_case(const float& dist_1, const float& dist_2, const float& centre_distance,
                 float& angle_1, float& angle_2, const ContourInput& input) {
     if (dist_1 == 0 || centre_distance == 0) {
@@ -151,7 +147,7 @@ bool compute_case(TangencyCase which, const ContourInput& input, CaseResults& re
     const float centre_distance =
         static_cast<float>(std::sqrt(std::pow(static_cast<double>(input.x1) - input.x2, 2.0) +
                                      std::pow(static_cast<double>(input.y1) - input.y2, 2.0)));
-    const CaseSides sides = CASE_SIDES[case_index_of(which)];
+    const CaseSides sides = case_sides(case_index_of(which));
     const float dist_1 = required_distance(sides.outside_1, input.r1, input.r3);
     const float dist_2 = required_distance(sides.outside_2, input.r2, input.r3);
     float angle_1 = 0, angle_2 = 0;

@@ -7,6 +7,17 @@
 
 namespace kontur {
 
+// How the third circle touches each given circle in a case: from outside
+// (distance r + r3, touching point towards the third centre) or enclosing it
+// (distance r3 - r, touching point on the far side).
+struct CaseSides {
+    bool outside_1;
+    bool outside_2;
+};
+
+// The sides of case case_index (0..3).
+CaseSides case_sides(int case_index);
+
 // Law-of-cosines solver for one case. Writes the two direction angles (from the
 // third centre back to M1) of the mirror-image placements, or NO_ANGLE into
 // angle_1 alone when no triangle exists.

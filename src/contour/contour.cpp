@@ -1,0 +1,174 @@
+#include "contour/contour.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "contour/arc_sides.h"
+#include "geometry/geometry.h"
+
+namespace kontur {
+
+namespace {
+
+// The drawings' angles are exact degrees: the program's decimal pi, short by
+// 4e-9, would move a point 1000 units from its centre by several 1e-6, and
+// the arcs that share it would no longer meet in a CAD program.
+constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
+constexpr double FULL_TURN = 360.0;
+constexpr double HALF_TURN = 180.0;
+
+double normalised(double degrees) {
+    double d = std::fmod(degrees, FULL_TURN);
+    if (d < 0)
+        d += FULL_TURN;
+    return d < FULL_TURN ? d : 0.0;  // -1e-20 + 360 rounds to 360
+}
+
+double direction_degrees(ExactPoint centre, ExactPoint p) {
+    return normalised(std::atan2(p.y - centre.y, p.x - centre.x) * DEGREES_PER_RADIAN);
+}
+
+ExactPoint on_circle(ExactPoint centre, double radius, double degrees) {
+    const double a = degrees / DEGREES_PER_RADIAN;
+    return {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+}
+
+// Where the third circle lies and touches the given circles: the triangle
+// M1, M2, centre with sides d1, d2 and D. The centre lies a along M1 -> M2
+// and h across it, h taken from the product of the four Heron factors, which
+// stays accurate in a thin triangle where d1^2 - a^2 would cancel.
+struct Placement {
+    ExactPoint centre, touch_1, touch_2;
+};
+
+Placement place(const ContourInput& in, int case_index, int solution_number) {
+    const CaseSides sides = case_sides(case_index);
+    const double r1 = in.r1, r2 = in.r2, r3 = in.r3;
+    const double d1 = sides.outside_1 ? r1 + r3 : r3 - r1;
+    const double d2 = sides.outside_2 ? r2 + r3 : r3 - r2;
+    const ExactPoint m1{in.x1, in.y1}, m2{in.x2, in.y2};
+    const double ux = m2.x - m1.x, uy = m2.y - m1.y;
+    const double distance = std::hypot(ux, uy);
+    const double a = (d1 * d1 + distance * distance - d2 * d2) / (2 * distance);
+    const double heron =
+        (d2 - d1 + distance) * (d2 + d1 - distance) * (d1 + distance - d2) * (d1 + distance + d2);
+    // Solution 1 lies to the left of M1 -> M2 for a positive d1 (the solver's
+    // angle_1 turns from that direction by the triangle's angle at M1).
+    const double across = std::sqrt(std::fmax(heron, 0.0)) / (2 * distance);
+    const double h = std::copysign(across, d1) * (solution_number == 1 ? 1 : -1);
+    const ExactPoint to_centre{(a * ux - h * uy) / distance, (a * uy + h * ux) / distance};
+    const ExactPoint centre{m1.x + to_centre.x, m1.y + to_centre.y};
+    const ExactPoint from_m2{centre.x - m2.x, centre.y - m2.y};
+    // Touching from outside puts the point towards the centre, enclosing on the far side.
+    const double k1 = (sides.outside_1 ? r1 : -r1) / d1;
+    const double k2 = (sides.outside_2 ? r2 : -r2) / d2;
+    return {centre,
+            {m1.x + to_centre.x * k1, m1.y + to_centre.y * k1},
+            {m2.x + from_m2.x * k2, m2.y + from_m2.y * k2}};
+}
+
+// Builds the chain one arc at a time; each arc starts where the last ended.
+class Chain {
+  public:
+    Chain(SolutionContour& contour, ExactPoint start) : contour_(contour), at_(start) {}
+
+    // An arc of sweep degrees from the current point, which lies at
+    // start_angle, to end (at end_angle); nothing for an empty arc.
+    void arc_to(int circle, ExactPoint centre, double radius, double start_angle, double sweep,
+                bool ccw, ExactPoint end, double end_angle) {
+        if (radius == 0 || !(sweep > 0))
+            return;
+        contour_.arc_storage[static_cast<std::size_t>(contour_.arc_count++)] = {
+            circle, centre, radius, at_, end, start_angle, end_angle, sweep, ccw};
+        at_ = end;
+    }
+
+    // A whole turn from the current point, which lies at start_angle, back to
+    // it: two half-circles.
+    void whole_turn(int circle, ExactPoint centre, double radius, double start_angle, bool ccw) {
+        const double opposite_angle = normalised(start_angle + HALF_TURN);
+        const ExactPoint back = at_;
+        arc_to(circle, centre, radius, start_angle, HALF_TURN, ccw,
+               on_circle(centre, radius, opposite_angle), opposite_angle);
+        arc_to(circle, centre, radius, opposite_angle, HALF_TURN, ccw, back, start_angle);
+    }
+
+  private:
+    SolutionContour& contour_;
+    ExactPoint at_;
+};
+
+// A given circle's sector: no arc for 0 degrees, a whole turn from 360.
+enum class Sector { Empty, Part, Whole };
+Sector sector_of(double degrees) {
+    if (!(degrees > 0))
+        return Sector::Empty;
+    return degrees < FULL_TURN ? Sector::Part : Sector::Whole;
+}
+
+}  // namespace
+
+SolutionContour solution_contour(const ContourInput& input, int case_index, int solution_number,
+                                 float display_mode, const PointNames& names) {
+    const ArcSides sides = arc_sides(case_index, arc_flag_of(solution_number, display_mode));
+    const Placement p = place(input, case_index, solution_number);
+    const ExactPoint m1{input.x1, input.y1}, m2{input.x2, input.y2};
+    const double r1 = std::fabs(static_cast<double>(input.r1));
+    const double r2 = std::fabs(static_cast<double>(input.r2));
+    const double r3 = std::fabs(static_cast<double>(input.r3));
+    const double s1 = input.sector_angle_1, s2 = input.sector_angle_2;
+
+    // Seen in the y-up frame, a sector before its tangency point on the
+    // screen lies counter-clockwise of it: circle 1's chain then comes back
+    // to T1 clockwise, and circle 2's leaves T2 counter-clockwise.
+    const double a1 = direction_degrees(m1, p.touch_1);
+    const double a2 = direction_degrees(m2, p.touch_2);
+    const bool ccw_1 = !sides.circle_1_before, ccw_2 = sides.circle_2_before;
+    const Sector sector_1 = sector_of(s1), sector_2 = sector_of(s2);
+    const double free_angle_1 = normalised(ccw_1 ? a1 - s1 : a1 + s1);
+    const double free_angle_2 = normalised(ccw_2 ? a2 + s2 : a2 - s2);
+    const ExactPoint free_1 =
+        sector_1 == Sector::Part ? on_circle(m1, r1, free_angle_1) : p.touch_1;
+    const ExactPoint free_2 =
+        sector_2 == Sector::Part ? on_circle(m2, r2, free_angle_2) : p.touch_2;
+
+    SolutionContour c;
+    c.case_index = case_index;
+    c.solution_number = solution_number;
+    c.third_centre = p.centre;
+    c.touch_1 = p.touch_1;
+    c.touch_2 = p.touch_2;
+    Chain chain(c, free_1);
+    if (sector_1 == Sector::Part)
+        chain.arc_to(CIRCLE_1, m1, r1, free_angle_1, s1, ccw_1, p.touch_1, a1);
+    else if (sector_1 == Sector::Whole)
+        chain.whole_turn(CIRCLE_1, m1, r1, a1, ccw_1);
+
+    // The screen's arc from T2's direction to T1's, counter-clockwise there,
+    // is the y-up arc from T1 counter-clockwise to T2.
+    const double b1 = direction_degrees(p.centre, p.touch_1);
+    const double b2 = direction_degrees(p.centre, p.touch_2);
+    const bool ccw_3 = sides.third_from_touch_2;
+    chain.arc_to(THIRD_CIRCLE, p.centre, r3, b1, normalised(ccw_3 ? b2 - b1 : b1 - b2), ccw_3,
+                 p.touch_2, b2);
+
+    if (sector_2 == Sector::Part)
+        chain.arc_to(CIRCLE_2, m2, r2, a2, s2, ccw_2, free_2, free_angle_2);
+    else if (sector_2 == Sector::Whole)
+        chain.whole_turn(CIRCLE_2, m2, r2, a2, ccw_2);
+
+    c.lines = {{{m1, free_1},
+                {m1, p.touch_1},
+                {p.centre, p.touch_1},
+                {p.centre, p.touch_2},
+                {m2, p.touch_2},
+                {m2, free_2}}};
+    c.points = {{{CENTRE_1_NAME, m1},
+                 {CENTRE_2_NAME, m2},
+                 {names.third_centre, p.centre},
+                 {names.touch_1, p.touch_1},
+                 {names.touch_2, p.touch_2}}};
+    return c;
+}
+
+}  // namespace kontur

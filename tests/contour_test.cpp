@@ -1,0 +1,249 @@
+#include "contour/contour.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app/program.h"
+#include "app/program_state.h"
+#include "drawing/case_views.h"
+#include "geometry/geometry.h"
+#include "support/example_input.h"
+
+namespace kontur {
+namespace {
+
+constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180.0;
+
+struct Row {
+    const char* what;
+    ContourInput input;
+};
+
+ContourInput circles(float x1, float y1, float r1, float x2, float y2, float r2, float r3,
+                     float sector_1 = 60, float sector_2 = 60) {
+    ContourInput in;
+    in.x1 = x1, in.y1 = y1, in.r1 = r1;
+    in.x2 = x2, in.y2 = y2, in.r2 = r2;
+    in.r3 = r3;
+    in.sector_angle_1 = sector_1, in.sector_angle_2 = sector_2;
+    return in;
+}
+
+const Row ROWS[] = {
+    {"example", circles(0, 0, 2, 10, 0, 2, 8)},
+    {"negative coordinates", circles(-5, -3, 2, -15, -9, 3, 7)},
+    {"r3 below r1", circles(0, 0, 5, 12, 2, 3, 2)},
+    {"range limits",
+     circles(999.999f, -999.999f, 999.999f, -999.999f, 999.999f, 999.999f, 999.999f)},
+    {"thin triangle",
+     circles(-900.216f, -917.561f, 624.338f, -547.973f, 637.055f, 972.241f, 967.253f)},
+    {"negative radii", circles(-5, 3, -2, 10, 0, -2, 8)},
+    {"sectors 0 and 360", circles(0, 0, 2, 10, 0, 2, 8, 0, 360)},
+    {"sectors 359 and 180", circles(0, 0, 2, 10, 0, 2, 8, 359, 180)},
+    {"sectors 70 and 0", circles(1.5f, -2, 3, 12, 4, 1, 6.5f, 70, 0)},
+};
+
+CaseResults solved(const ContourInput& input) {
+    ProgramState state;
+    state.input = input;
+    state.display.sector_rad_1 = input.sector_angle_1;
+    state.display.sector_rad_2 = input.sector_angle_2;
+    run_calculation(state);
+    return state.results;
+}
+
+double scale_of(const ContourInput& in) {
+    return std::max({std::fabs(in.x1), std::fabs(in.y1), std::fabs(in.r1), std::fabs(in.x2),
+                     std::fabs(in.y2), std::fabs(in.r2), std::fabs(in.r3), 1.0f});
+}
+
+double distance(ExactPoint p, ExactPoint q) {
+    return std::hypot(p.x - q.x, p.y - q.y);
+}
+
+ExactPoint at_angle(const ExactArc& arc, double degrees) {
+    return {arc.centre.x + arc.radius * std::cos(degrees * RADIANS_PER_DEGREE),
+            arc.centre.y + arc.radius * std::sin(degrees * RADIANS_PER_DEGREE)};
+}
+
+// The direction of travel at a point of the arc at the given angle.
+ExactPoint heading(const ExactArc& arc, double degrees) {
+    const double a = degrees * RADIANS_PER_DEGREE, turn = arc.ccw ? 1 : -1;
+    return {-std::sin(a) * turn, std::cos(a) * turn};
+}
+
+template <typename Check>
+void for_every_contour(float display_mode, Check check) {
+    for (const Row& row : ROWS) {
+        const CaseResults results = solved(row.input);
+        for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
+            if (results.case_solved[case_index] != 1)
+                continue;
+            for (int number = 1; number <= 2; ++number) {
+                SCOPED_TRACE(::testing::Message()
+                             << row.what << ", case " << case_index + 1 << ", solution " << number
+                             << ", mode " << display_mode);
+                check(row.input, results.case_solutions[case_index][number - 1],
+                      solution_contour(row.input, case_index, number, display_mode,
+                                       view_point_names(0)));
+            }
+        }
+    }
+}
+
+// The third centre lies at r1 +- r3 from M1 and r2 +- r3 from M2, the
+// touching points on both circles, to 1e-9 of the largest magnitude, even
+// where the single-precision centre misses by far more; and it is the
+// single-precision solution of the same number.
+TEST(SolutionContour, CentreAndTouchingPointsAreExact) {
+    for_every_contour(
+        0, [](const ContourInput& in, const CaseSolution& single, const SolutionContour& c) {
+            const double tolerance = 1e-9 * scale_of(in);
+            const CaseSides sides = case_sides(c.case_index);
+            const double r1 = in.r1, r2 = in.r2, r3 = in.r3;
+            const ExactPoint m1{in.x1, in.y1}, m2{in.x2, in.y2};
+            EXPECT_NEAR(distance(c.third_centre, m1),
+                        std::fabs(sides.outside_1 ? r1 + r3 : r3 - r1), tolerance);
+            EXPECT_NEAR(distance(c.third_centre, m2),
+                        std::fabs(sides.outside_2 ? r2 + r3 : r3 - r2), tolerance);
+            EXPECT_NEAR(distance(c.touch_1, m1), std::fabs(r1), tolerance);
+            EXPECT_NEAR(distance(c.touch_2, m2), std::fabs(r2), tolerance);
+            EXPECT_NEAR(distance(c.touch_1, c.third_centre), std::fabs(r3), tolerance);
+            EXPECT_NEAR(distance(c.touch_2, c.third_centre), std::fabs(r3), tolerance);
+            EXPECT_LT(distance(c.third_centre, {single.centre_x, single.centre_y}),
+                      0.02 * scale_of(in));
+        });
+}
+
+// Every arc is on its circle, its angles name its end points, consecutive
+// arcs share their end point exactly, the chain runs free end - T1 - T2 -
+// free end, without a kink for positive radii, and a sector of s degrees
+// sweeps s.
+TEST(SolutionContour, ArcsFormOneSmoothChain) {
+    for (const float mode : {0.0f, 1.0f}) {
+        for_every_contour(mode, [](const ContourInput& in, const CaseSolution&,
+                                   const SolutionContour& c) {
+            const double tolerance = 1e-9 * scale_of(in);
+            const auto arcs = c.arcs();
+            ASSERT_FALSE(arcs.empty());
+            for (std::size_t i = 0; i < arcs.size(); ++i) {
+                const ExactArc& arc = arcs[i];
+                SCOPED_TRACE(::testing::Message() << "arc " << i);
+                EXPECT_LT(distance(at_angle(arc, arc.start_angle), arc.start), tolerance);
+                EXPECT_LT(distance(at_angle(arc, arc.end_angle), arc.end), tolerance);
+                const double turned =
+                    arc.ccw ? arc.end_angle - arc.start_angle : arc.start_angle - arc.end_angle;
+                EXPECT_NEAR(std::fmod(turned + 720.0, 360.0), std::fmod(arc.sweep, 360.0), 1e-9);
+                EXPECT_GT(arc.sweep, 0);
+                EXPECT_LE(arc.sweep, 359.0 + 1e-9);
+                if (i == 0)
+                    continue;
+                EXPECT_EQ(arcs[i - 1].end, arc.start);
+                // Negative radii put a touching point on the far side, where
+                // the sides the screen takes meet at an angle.
+                if (in.r1 < 0 || in.r2 < 0 || in.r3 < 0)
+                    continue;
+                const ExactPoint before = heading(arcs[i - 1], arcs[i - 1].end_angle);
+                const ExactPoint after = heading(arc, arc.start_angle);
+                EXPECT_NEAR(before.x, after.x, 1e-6);
+                EXPECT_NEAR(before.y, after.y, 1e-6);
+            }
+            const auto third = std::find_if(arcs.begin(), arcs.end(), [](const ExactArc& a) {
+                return a.circle == THIRD_CIRCLE;
+            });
+            ASSERT_NE(third, arcs.end());
+            EXPECT_EQ(third->start, c.touch_1);
+            EXPECT_EQ(third->end, c.touch_2);
+            EXPECT_EQ(arcs.front().start, c.lines[0].to);
+            EXPECT_EQ(arcs.back().end, c.lines[5].to);
+            for (const auto& [circle, sector] :
+                 {std::pair{CIRCLE_1, in.sector_angle_1}, std::pair{CIRCLE_2, in.sector_angle_2}}) {
+                double swept = 0;
+                for (const ExactArc& arc : arcs)
+                    if (arc.circle == circle)
+                        swept += arc.sweep;
+                EXPECT_NEAR(swept, sector, 1e-9) << "circle " << circle;
+            }
+        });
+    }
+}
+
+// A sector of 0 degrees is no arc, one of 360 two half-circles that leave
+// and reach the touching point.
+TEST(SolutionContour, EmptyAndWholeSectors) {
+    struct Sectors {
+        float first, second;
+        int arcs;
+    };
+    const Sectors table[] = {{60, 60, 3}, {0, 60, 2}, {0, 0, 1}, {360, 0, 3}, {360, 360, 5}};
+    for (const Sectors& s : table) {
+        SCOPED_TRACE(::testing::Message() << "sectors " << s.first << ", " << s.second);
+        const SolutionContour c = solution_contour(circles(0, 0, 2, 10, 0, 2, 8, s.first, s.second),
+                                                   0, 1, 0, view_point_names(0));
+        EXPECT_EQ(c.arc_count, s.arcs);
+        if (s.first == 0) {
+            EXPECT_EQ(c.arcs().front().start, c.touch_1);
+        }
+        if (s.first == 360) {
+            EXPECT_EQ(c.arcs()[0].start, c.touch_1);
+            EXPECT_EQ(c.arcs()[1].end, c.touch_1);
+            EXPECT_NEAR(distance(c.arcs()[0].end, c.touch_1), 4, 1e-12);
+        }
+    }
+}
+
+// The exact contour takes the arcs the result page draws: each exact arc's
+// middle lies within the screen's arc of the same circle (screen angles are
+// counter-clockwise with y downwards, so a y-up angle a is the screen's -a).
+TEST(SolutionContour, TakesTheSidesTheScreenDraws) {
+    ProgramState state;
+    state.input = testing::four_case_input();
+    state.display.sector_rad_1 = state.input.sector_angle_1;
+    state.display.sector_rad_2 = state.input.sector_angle_2;
+    run_calculation(state);
+    const auto within = [](double angle, float start, float end) {
+        const double two_pi = 2 * std::numbers::pi;
+        const double span = std::fmod(end - start + 2 * two_pi, two_pi);
+        return std::fmod(angle - start + 2 * two_pi, two_pi) < span;
+    };
+    for (const float mode : {0.0f, 1.0f})
+        for (int case_index = 0; case_index < CASE_COUNT; ++case_index)
+            for (int number = 1; number <= 2; ++number) {
+                SCOPED_TRACE(::testing::Message() << "case " << case_index + 1 << ", solution "
+                                                  << number << ", mode " << mode);
+                const CaseSolution& s = state.results.case_solutions[case_index][number - 1];
+                const ArcAngles screen =
+                    solution_arcs(case_index, arc_flag_of(number, mode),
+                                  touch_directions(s, state.input), state.display);
+                const SolutionContour c =
+                    solution_contour(state.input, case_index, number, mode, view_point_names(0));
+                ASSERT_EQ(c.arc_count, 3);
+                const std::pair<float, float> screen_arcs[] = {
+                    {screen.circle_1_start, screen.circle_1_end},
+                    {screen.third_start, screen.third_end},
+                    {screen.circle_2_start, screen.circle_2_end}};
+                for (int i = 0; i < 3; ++i) {
+                    const ExactArc& arc = c.arcs()[i];
+                    const double middle = arc.start_angle + (arc.ccw ? arc.sweep : -arc.sweep) / 2;
+                    EXPECT_TRUE(within(-middle * RADIANS_PER_DEGREE, screen_arcs[i].first,
+                                       screen_arcs[i].second))
+                        << "arc " << i;
+                }
+            }
+}
+
+TEST(SolutionContour, NamesItsPoints) {
+    const SolutionContour c =
+        solution_contour(testing::four_case_input(), 1, 2, 0, view_point_names(3));
+    const char* names[] = {"M1", "M2", "M6", "S7", "S8"};
+    for (int i = 0; i < CONTOUR_POINT_COUNT; ++i)
+        EXPECT_STREQ(c.points[i].name, names[i]);
+    EXPECT_EQ(c.points[2].position, c.third_centre);
+    EXPECT_EQ(c.points[4].position, c.touch_2);
+}
+
+}  // namespace
+}  // namespace kontur
