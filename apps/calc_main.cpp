@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "calculation/calculation.h"
 #include "export/calc_args.h"
-#include "export/calculation.h"
 #include "export/dxf_drawing.h"
 #include "export/file_output.h"
 #include "export/reports.h"

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/program_state.h"
+#include "calculation/calculation.h"
 #include "drawing/case_views.h"
 #include "geometry/geometry.h"
 #include "platform/script/script_device.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/pictures.h"
+#include "text/cp437.h"
 
 namespace kontur {
 namespace {

@@ -12,12 +12,12 @@
 #include <png.h>
 #endif
 
-#include "entry/fixed_text.h"
 #include "export/solution_pictures.h"
 #include "support/glyph_text.h"
 #include "support/process.h"
 #include "support/scratch.h"
 #include "support/session.h"
+#include "text/fixed_text.h"
 
 namespace kontur {
 namespace {

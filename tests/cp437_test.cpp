@@ -1,5 +1,5 @@
 // Code page 437 and UTF-8: every screen test reads text back through these.
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 #include <gtest/gtest.h>
 

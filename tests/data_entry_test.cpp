@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/session.h"
+#include "text/cp437.h"
 
 namespace kontur {
 namespace {

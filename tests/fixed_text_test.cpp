@@ -1,10 +1,10 @@
-#include "entry/fixed_text.h"
+#include "text/fixed_text.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "screen/numbers.h"
+#include "text/numbers.h"
 
 namespace kontur {
 namespace {

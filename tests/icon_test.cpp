@@ -1,6 +1,6 @@
 // The program's icon in every size it is made in: whole-pixel blocks of one
 // drawing, the frame at the edge, the figure's colours inside it.
-#include "title/icon.h"
+#include "icon/icon.h"
 
 #include <gtest/gtest.h>
 

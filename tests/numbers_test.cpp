@@ -1,4 +1,4 @@
-#include "screen/numbers.h"
+#include "text/numbers.h"
 
 #include <gtest/gtest.h>
 

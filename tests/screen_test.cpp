@@ -12,6 +12,7 @@
 #include "screen/keys.h"
 #include "screen/text_font.h"
 #include "support/pictures.h"
+#include "text/cp437.h"
 
 namespace kontur {
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/program_state.h"
+#include "calculation/calculation.h"
 #include "drawing/angles.h"
 #include "drawing/case_views.h"
 #include "drawing/labels.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "entry/fixed_text.h"
 #include "geometry/geometry.h"
 #include "support/example_input.h"
 #include "support/pictures.h"
+#include "text/fixed_text.h"
 
 namespace kontur {
 namespace {

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
+#include "icon/icon.h"
 #include "platform/script/script_device.h"
-#include "title/icon.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

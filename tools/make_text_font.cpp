@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 

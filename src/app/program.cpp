@@ -1,10 +1,9 @@
 #include "app/program.h"
 
-#include <algorithm>
-
 #include "app/pages.h"
+#include "calculation/calculation.h"
 #include "entry/data_entry.h"
-#include "geometry/geometry.h"
+#include "text/shared_strings.h"
 #include "title/title_screen.h"
 
 namespace kontur {
@@ -15,7 +14,7 @@ void show_no_solution_screen(Screen& screen) {
     const struct {
         int colour, row;
         const char* text;
-    } lines[] = {{LIGHT_RED, 12, "Es gibt keine L\x94sung !"},
+    } lines[] = {{LIGHT_RED, 12, NO_SOLUTION_TEXT},
                  {YELLOW, 14, "'E' -> Programmende"},
                  {YELLOW, 15, "'N' -> Neue Berechnung"}};
     for (const auto& line : lines) {
@@ -33,19 +32,6 @@ void reset_paging(ProgramState& state) {
     for (int k = 0; k < 4; ++k)
         paging.saved_view_origin[k] = {state.display.view_window[k].left,
                                        state.display.view_window[k].top};
-}
-
-void count_solved_cases(CaseResults& results) {
-    results.solved_case_count = 0;
-    for (TangencyCase c : ALL_CASES) {
-        const int index = case_index_of(c);
-        if (results.no_solution_mask.has(c)) {
-            results.case_solved[index] = 0;
-        } else {
-            results.case_solved[index] = 1;
-            results.solved_case_count = results.solved_case_count + 1;
-        }
-    }
 }
 
 enum class KeyLoopEnd { NewCalculation, EndProgram };
@@ -77,40 +63,8 @@ void run_exit_sequence(Screen& screen) {
 
 }  // namespace
 
-void reset_display_settings(DisplaySettings& display) {
-    display.centre_guard_radius = 4;
-    display.point_guard_radius = 4;
-    display.frame_edge_colour = LIGHT_RED;
-    display.frame_middle_colour = YELLOW;
-    ViewWindow& first = display.view_window[0];
-    first = {0, 8, 232, 232};
-    const float right_left = first.left + first.width - 1;
-    const float lower_top = first.top + first.height + first.top;
-    display.view_window[1] = {right_left, first.top, first.width, first.height};
-    display.view_window[2] = {first.left, lower_top, first.width, first.height};
-    display.view_window[3] = {right_left, lower_top, first.width, first.height};
-    display.display_mode = 0;
-    display.zoom_solution = 0;
-    display.view_margin = 3;
-}
-
-void prepare_display_settings(DisplaySettings& display) {
-    reset_display_settings(display);
-    display.sector_rad_1 = static_cast<float>(display.sector_rad_1 * PI / 180.0);
-    display.sector_rad_2 = static_cast<float>(display.sector_rad_2 * PI / 180.0);
-    display.view_margin =
-        display.view_margin + std::max(display.centre_guard_radius, display.point_guard_radius);
-}
-
 void run_calculation(ProgramState& state) {
-    prepare_display_settings(state.display);
-    CaseResults& results = state.results;
-    results.no_solution_mask = CaseSet();
-    for (TangencyCase c : ALL_CASES)
-        if (!compute_case(c, state.input, results))
-            results.no_solution_mask.add(c);
-    if (!results.no_solution_mask.has_every_case())
-        count_solved_cases(results);
+    run_calculation(state.input, state.display, state.results);
 }
 
 void show_results(Screen& screen, ProgramState& state) {

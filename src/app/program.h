@@ -26,7 +26,7 @@ struct RunOutcome {
 // ScreenFault (a device's end of input, a closed window) pass through.
 RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_candidates);
 
-// One calculation: radians, reset settings, the four cases, the solved flags.
+// run_calculation on the program's input, settings and results.
 void run_calculation(ProgramState& state);
 
 // Shows the result of the calculation: the first page or the no-solution screen.

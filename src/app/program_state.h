@@ -16,11 +16,4 @@ struct ProgramState {
     float first_run = 1;
 };
 
-// The settings every calculation starts from (view windows, guard radii,
-// frame colours, display mode, zoom, margin 3). The one place of their values.
-void reset_display_settings(DisplaySettings& display);
-// The settings a calculation draws with: reset, the sector angles (degrees in
-// sector_rad_1/2) turned into radians, the margin widened by the larger guard radius.
-void prepare_display_settings(DisplaySettings& display);
-
 }  // namespace kontur

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "palette/run_palette.h"
+
 namespace kontur {
 
 namespace {

@@ -17,8 +17,6 @@ inline constexpr std::string_view CREDIT_TEXT = "Programmed by us (CAD 1.00)";
 
 // The outline of the credit box.
 inline constexpr PixelRect CREDIT_BOX{205, 463, 425, 479};
-// The credit box's fill repaints LIGHT_BLUE to this for the rest of the run.
-inline constexpr PaletteEntry CREDIT_FILL_COLOUR{0, 32, 32};
 
 // The title screen's layout below the title box. Its content starts with the
 // description's frame and ends above the credit box; the bottom lines stand in

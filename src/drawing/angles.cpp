@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/model.h"
-#include "screen/numbers.h"
+#include "text/numbers.h"
 
 namespace kontur {
 

@@ -2,20 +2,11 @@
 
 #include "contour/arc_sides.h"
 #include "drawing/angles.h"
+#include "text/shared_strings.h"
 
 namespace kontur {
 
 namespace {
-
-constexpr const char* CAPTIONS[CASE_COUNT] = {
-    // Two literals, since "\x81b" would be one escape; the parentheses tell
-    // the compiler the joining is meant.
-    ("Gegen\x81"
-     "berliegende Kreise"),
-    "Gleichliegende Kreise",
-    "Zwischenliegende Kreise 1",
-    "Zwischenliegende Kreise 2",
-};
 
 void set_sector(float phi, float s, bool before, float& start, float& end) {
     if (before) {
@@ -44,10 +35,6 @@ void draw_one_solution(Screen& screen, const GlyphFont& font, const PixelRect& w
 }
 
 }  // namespace
-
-const char* case_caption(int case_index) {
-    return CAPTIONS[case_index];
-}
 
 TouchDirections touch_directions(const CaseSolution& s, const ContourInput& input) {
     return {direction_angle(input.x1, input.y1, s.touch1_x, s.touch1_y),

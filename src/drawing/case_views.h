@@ -17,9 +17,6 @@ void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& 
                      const float& page_slot, const ContourInput& input,
                      const DisplaySettings& display);
 
-// The caption of case case_index (0..3), code page 437.
-const char* case_caption(int case_index);
-
 // The directions of the tangency points of one solution: phi_1 of T1 seen
 // from M1, phi_2 of T2 from M2, psi_1 and psi_2 of T1 and T2 from C.
 struct TouchDirections {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "drawing/solution_drawing.h"
-#include "screen/numbers.h"
+#include "text/numbers.h"
 
 namespace kontur {
 

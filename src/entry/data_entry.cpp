@@ -8,7 +8,7 @@
 
 #include "banner/banner.h"
 #include "entry/edit_field.h"
-#include "screen/numbers.h"
+#include "screen/print_numbers.h"
 
 namespace kontur {
 

@@ -1,17 +1,13 @@
 #include "entry/edit_field.h"
 
-#include <algorithm>
 #include <string>
 
-#include "entry/fixed_text.h"
 #include "model/model.h"
-#include "screen/numbers.h"
+#include "screen/print_numbers.h"
 
 namespace kontur {
 
 namespace {
-
-constexpr float VALUE_LIMIT = 999.999f;  // the float nearest 999.999: 999.9990234375
 
 // Blanks the row from column to 80.
 void clear_field(Screen& screen, int row, int column) {
@@ -26,33 +22,6 @@ void show_message(Screen& screen, const FieldMessage& message) {
     screen.print_text(message.text);
 }
 
-float whole_number(float v) {
-    return static_cast<float>(round_half_even(v));
-}
-
-FieldCheck refused(const FieldMessage* message = nullptr) {
-    return {false, 0, message};
-}
-
-FieldCheck check_in_range(FieldKind kind, float v) {
-    switch (kind) {
-        case FieldKind::Angle:
-            if (v > 360 || v < 0)
-                return refused(&ANGLE_RANGE_MESSAGE);
-            return {true, whole_number(v)};
-        case FieldKind::Colour:
-            if (v > 15 || v < 0)
-                return refused(&COLOUR_RANGE_MESSAGE);
-            return {true, whole_number(v)};
-        case FieldKind::Value:
-            break;
-    }
-    if (v > VALUE_LIMIT || v < -VALUE_LIMIT)
-        return refused(&VALUE_RANGE_MESSAGE);
-    // Reading the fixed-point text back keeps the value to the nearest thousandth.
-    return {true, static_cast<float>(parse_number(number_to_text(v)))};
-}
-
 FieldKind kind_of(float code) {
     const int k = round_to_int(code);
     if (k == static_cast<int>(FieldKind::Angle))
@@ -63,22 +32,6 @@ FieldKind kind_of(float code) {
 }
 
 }  // namespace
-
-FieldCheck check_entry(std::string_view typed, float current, FieldKind kind) {
-    if (typed.empty()) {
-        if (current == NO_VALUE)
-            return refused(&EMPTY_ENTRY_MESSAGE);
-        return {true, current};
-    }
-    // A German keyboard types the decimal point as a comma.
-    std::string number(typed);
-    std::replace(number.begin(), number.end(), ',', '.');
-    const float v = static_cast<float>(parse_number(number));
-    // A text that reads as zero counts only when it is exactly "0".
-    if (v == 0 && typed != "0")
-        return refused();
-    return check_in_range(kind, v);
-}
 
 void edit_field(Screen& screen, const float& row, const float& column, float& target,
                 const float& kind) {

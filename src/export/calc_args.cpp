@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "entry/edit_field.h"
-#include "screen/screen.h"
+#include "calculation/entry_check.h"
+#include "model/model.h"
+#include "text/cp437.h"
 
 namespace kontur {
 

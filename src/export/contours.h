@@ -2,8 +2,8 @@
 // JSON report.
 #pragma once
 
+#include "calculation/calculation.h"
 #include "contour/contour.h"
-#include "export/calculation.h"
 
 namespace kontur {
 

@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "contour/point_names.h"
-#include "entry/fixed_text.h"
+#include "text/fixed_text.h"
+#include "text/shared_strings.h"
 
 namespace kontur {
 
@@ -96,7 +97,7 @@ std::string text_report(const Calculation& calculation) {
         any_solved = any_solved || solved(calculation, case_index);
     }
     if (!any_solved)
-        out += "\nEs gibt keine L\xC3\xB6sung !\n";
+        out += "\n" + no_solution_text_utf8() + "\n";
     return out;
 }
 

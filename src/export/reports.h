@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "export/calculation.h"
+#include "calculation/calculation.h"
 
 namespace kontur {
 

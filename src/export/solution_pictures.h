@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "calculation/calculation.h"
 #include "drawing/solution_drawing.h"
-#include "export/calculation.h"
 #include "font/glyph_font.h"
 
 namespace kontur {

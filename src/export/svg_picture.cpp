@@ -4,7 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "title/title_screen.h"
+#include "palette/run_palette.h"
+#include "text/shared_strings.h"
 
 namespace kontur {
 
@@ -140,9 +141,9 @@ std::string svg_picture(const std::vector<SolutionPicture>& pictures) {
     out += "  <rect width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
            "\" fill=\"" + colour_of(palette, BLACK) + "\"/>\n";
     if (pictures.empty())
-        out +=
-            "  <text x=\"8\" y=\"20\" fill=\"" + colour_of(palette, LIGHT_RED) +
-            "\" font-family=\"monospace\" font-size=\"14\">Es gibt keine L\xC3\xB6sung !</text>\n";
+        out += "  <text x=\"8\" y=\"20\" fill=\"" + colour_of(palette, LIGHT_RED) +
+               "\" font-family=\"monospace\" font-size=\"14\">" + no_solution_text_utf8() +
+               "</text>\n";
     for (std::size_t i = 0; i < pictures.size(); ++i)
         append_solution(out, pictures[i], static_cast<int>(i / 2), palette);
     out += "</svg>\n";

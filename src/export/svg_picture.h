@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "export/calculation.h"
+#include "calculation/calculation.h"
 #include "export/solution_pictures.h"
 
 namespace kontur {

@@ -117,7 +117,7 @@ struct PixelRect {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// Per-calculation display settings. reset_display_settings (app/) alone sets
+// Per-calculation display settings. reset_display_settings (calculation/) alone sets
 // their starting values, at the start of every calculation; until then all are 0.
 struct DisplaySettings {
     float sector_rad_1 = 0, sector_rad_2 = 0;  // degrees while editing, radians afterwards

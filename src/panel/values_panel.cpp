@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "entry/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace kontur {
 

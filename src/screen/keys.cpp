@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "screen/screen.h"
+#include "text/cp437.h"
 
 namespace kontur {
 

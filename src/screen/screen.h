@@ -190,11 +190,4 @@ std::string read_text_row(const std::uint8_t* pixels, int row);
 // Attribute of the glyph in a cell (1..30, 1..80), or -1 for a blank or unreadable cell.
 int read_cell_attribute(const std::uint8_t* pixels, int row, int column);
 
-// Code page 437 <-> UTF-8.
-std::string cp437_to_utf8(std::string_view cp437);
-// Characters without a code page 437 code are left out.
-std::string utf8_to_cp437(std::string_view utf8);
-// The code page 437 code of one Unicode code point, or -1.
-int cp437_code_of(char32_t code_point);
-
 }  // namespace kontur

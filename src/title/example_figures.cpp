@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "text/shared_strings.h"
+
 namespace kontur {
 
 namespace {
@@ -97,20 +99,15 @@ const ExampleFigure& figure_of(TangencyCase tangency_case) {
 // Where each figure stands on the title screen, in drawing order.
 struct FigurePlacement {
     TangencyCase tangency_case;
-    const char* caption;
     Point caption_pen;
     Point frame;
 };
 
 constexpr std::array<FigurePlacement, CASE_COUNT> PLACEMENTS = {{
-    {TangencyCase::Opposite,
-     "Gegen\x81"
-     "berliegende Kreise",
-     {3, 186},
-     {2, 194}},
-    {TangencyCase::SameSide, "Gleichliegende Kreise", {323, 186}, {322, 194}},
-    {TangencyCase::Between1, "Zwischenliegende Kreise 1", {3, 308}, {2, 316}},
-    {TangencyCase::Between2, "Zwischenliegende Kreise 2", {323, 308}, {322, 316}},
+    {TangencyCase::Opposite, {3, 186}, {2, 194}},
+    {TangencyCase::SameSide, {323, 186}, {322, 194}},
+    {TangencyCase::Between1, {3, 308}, {2, 316}},
+    {TangencyCase::Between2, {323, 308}, {322, 316}},
 }};
 
 void draw_panel(Screen& screen, const ExamplePanel& p) {
@@ -149,7 +146,8 @@ void draw_example_figures(Screen& screen, const GlyphFont& font) {
     const float underline = 1, background = 0;
     for (const FigurePlacement& f : PLACEMENTS) {
         float pen_x = f.caption_pen.x;
-        draw_text(screen, font, pen_x, f.caption_pen.y, underline, background, f.caption);
+        draw_text(screen, font, pen_x, f.caption_pen.y, underline, background,
+                  case_caption(case_index_of(f.tangency_case)));
         draw_example_frame(screen, f.frame.x, f.frame.y, PANEL_SIZE, PANEL_SIZE);
         draw_example_figure(screen, f.tangency_case);
     }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "banner/banner.h"
+#include "palette/run_palette.h"
 #include "title/example_figures.h"
 
 namespace kontur {
@@ -51,18 +52,6 @@ void wait_for_any_key(Screen& screen) {
 }
 
 }  // namespace
-
-Palette run_palette() {
-    Palette palette = vga_default_palette();
-    palette[BLACK] = {0, 0, 11};  // the dark blue background of the whole run
-    palette[LIGHT_BLUE] = CREDIT_FILL_COLOUR;
-    return palette;
-}
-
-void set_run_palette(Screen& screen) {
-    const PaletteEntry background = run_palette()[BLACK];
-    screen.set_palette(BLACK, background.red, background.green, background.blue);
-}
 
 void show_title_screen(Screen& screen, const GlyphFont& font) {
     screen.set_graphics_mode(true);

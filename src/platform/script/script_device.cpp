@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "screen/keys.h"
+#include "text/cp437.h"
 
 namespace kontur {
 

@@ -6,11 +6,12 @@
 #include <string_view>
 #include <utility>
 
+#include "icon/icon.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/x11_teardown.h"
 #include "screen/frame_pixels.h"
 #include "screen/keys.h"
-#include "title/icon.h"
+#include "text/cp437.h"
 
 namespace kontur {
 

@@ -1,4 +1,4 @@
-#include "screen/numbers.h"
+#include "text/numbers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,8 +10,6 @@
 #include <limits>
 #include <string>
 #include <system_error>
-
-#include "screen/screen.h"
 
 namespace kontur {
 
@@ -339,14 +337,6 @@ std::string picture_text(std::string_view picture, float x) {
     text += field_text(f, x);
     text += picture.substr(f.start + f.length);
     return text;
-}
-
-void print_value(Screen& screen, float x) {
-    screen.print_text(number_text(x) + " ", true);
-}
-
-void print_number(Screen& screen, std::string_view picture, float x) {
-    screen.print_text(picture_text(picture, x));
 }
 
 }  // namespace kontur

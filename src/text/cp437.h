@@ -1,7 +1,10 @@
-// The code page 437 character set as Unicode code points.
+// The code page 437 character set: its Unicode code points and the
+// conversions to and from UTF-8.
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace kontur {
 
@@ -29,5 +32,12 @@ inline constexpr std::array<char16_t, 256> CP437_TO_UNICODE = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A,
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+
+// Code page 437 <-> UTF-8.
+std::string cp437_to_utf8(std::string_view cp437);
+// Characters without a code page 437 code are left out.
+std::string utf8_to_cp437(std::string_view utf8);
+// The code page 437 code of one Unicode code point, or -1.
+int cp437_code_of(char32_t code_point);
 
 }  // namespace kontur

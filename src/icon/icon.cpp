@@ -1,14 +1,14 @@
 // The figure is given in the units of the 32-pixel drawing and scaled for the
 // 48-pixel one, so both show the same circles; larger sizes repeat pixels, which
 // keeps the look of the program's own screen.
-#include "title/icon.h"
+#include "icon/icon.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "palette/run_palette.h"
 #include "screen/frame_pixels.h"
-#include "title/title_screen.h"
 
 namespace kontur {
 

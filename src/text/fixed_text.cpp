@@ -1,4 +1,4 @@
-#include "entry/fixed_text.h"
+#include "text/fixed_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -70,6 +70,11 @@ FixedPointText number_to_text_buffer(float value) {
 
 std::string number_to_text(float value) {
     return std::string(number_to_text_buffer(value).view());
+}
+
+std::string plain_number(float value) {
+    const std::string text = number_to_text(value);
+    return text.substr(text.find_first_not_of(' '));
 }
 
 }  // namespace kontur

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen/numbers.h"
+#include "text/char_buffer.h"
 
 namespace kontur {
 
@@ -14,5 +14,7 @@ std::string number_to_text(float value);
 // The same text in a fixed buffer (room for the widest float).
 using FixedPointText = CharBuffer<48>;
 FixedPointText number_to_text_buffer(float value);
+// number_to_text without its padding blanks.
+std::string plain_number(float value);
 
 }  // namespace kontur
