@@ -5,6 +5,7 @@
 
 #include "calculation/calculation.h"
 #include "export/calc_args.h"
+#include "export/contours.h"
 #include "export/dxf_drawing.h"
 #include "export/file_output.h"
 #include "export/reports.h"
@@ -16,12 +17,13 @@ namespace {
 constexpr int STATUS_FILE_ERROR = 1;
 constexpr int STATUS_BAD_ARGUMENTS = 2;
 
-std::string report_of(const kontur::Calculation& calculation, kontur::OutputFormat format) {
+std::string report_of(const kontur::Calculation& calculation, const kontur::ContourSet& contours,
+                      kontur::OutputFormat format) {
     switch (format) {
         case kontur::OutputFormat::Csv:
             return kontur::csv_report(calculation);
         case kontur::OutputFormat::Json:
-            return kontur::json_report(calculation);
+            return kontur::json_report(calculation, contours);
         case kontur::OutputFormat::Text:
             break;
     }
@@ -42,16 +44,7 @@ int print(const std::string& text) {
 // Writes the drawings asked for; false when one could not be written (the
 // other is still written).
 bool write_drawings(const kontur::CalcRequest& request, const kontur::Calculation& calculation,
-                    const char* argv0) {
-    kontur::GlyphFont font;
-    try {
-        kontur::load_first_glyph_font(font,
-                                      kontur::glyph_font_candidates(kontur::executable_dir(argv0)));
-    } catch (const kontur::FontLoadError& error) {
-        std::cerr << "kontur-calc: " << error.what() << '\n';
-        return false;
-    }
-    const auto pictures = kontur::solution_pictures(calculation, font);
+                    const kontur::ContourSet& contours, const char* argv0) {
     bool written = true;
     const auto write = [&written](const std::string& file, const std::string& content) {
         try {
@@ -62,9 +55,18 @@ bool write_drawings(const kontur::CalcRequest& request, const kontur::Calculatio
         }
     };
     if (!request.dxf_file.empty())
-        write(request.dxf_file, kontur::dxf_drawing(calculation, pictures));
-    if (!request.svg_file.empty())
-        write(request.svg_file, kontur::svg_picture(pictures));
+        write(request.dxf_file, kontur::dxf_drawing(calculation.input, contours));
+    if (request.svg_file.empty())
+        return written;
+    kontur::GlyphFont font;
+    try {
+        kontur::load_first_glyph_font(font,
+                                      kontur::glyph_font_candidates(kontur::executable_dir(argv0)));
+    } catch (const kontur::FontLoadError& error) {
+        std::cerr << "kontur-calc: " << error.what() << '\n';
+        return false;
+    }
+    write(request.svg_file, kontur::svg_picture(kontur::solution_pictures(calculation, font)));
     return written;
 }
 
@@ -84,9 +86,10 @@ int main(int argc, char** argv) {
         return print(std::string("kontur-calc ") + KONTUR_VERSION + "\n");
 
     const kontur::Calculation calculation = kontur::calculate(request.input, request.display_mode);
+    const kontur::ContourSet contours = kontur::calculation_contours(calculation);
     const bool drawings_written = request.dxf_file.empty() && request.svg_file.empty()
                                       ? true
-                                      : write_drawings(request, calculation, argv[0]);
-    const int printed = print(report_of(calculation, request.format));
+                                      : write_drawings(request, calculation, contours, argv[0]);
+    const int printed = print(report_of(calculation, contours, request.format));
     return drawings_written ? printed : STATUS_FILE_ERROR;
 }

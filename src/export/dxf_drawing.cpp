@@ -1,9 +1,14 @@
 #include "export/dxf_drawing.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
+#include <span>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
-#include "screen/screen.h"
+#include "contour/drawing_layout.h"
+#include "export/dxf_writer.h"
 
 namespace kontur {
 
@@ -15,152 +20,391 @@ namespace {
 constexpr std::array<int, ATTRIBUTE_COUNT> DXF_COLOURS = {7, 5, 3, 4, 1, 6, 2, 9,
                                                           8, 5, 3, 4, 1, 6, 2, 7};
 
-// Positions and sizes are single precision: their shortest text.
-// A real value as every reader takes it: plain digits with a decimal point.
-std::string real_text(const char* begin, const char* end) {
-    std::string text(begin, end);
-    if (text.find('.') == std::string::npos)
-        text += ".0";
-    return text;
-}
+// $INSUNITS 4 is millimetres; $MEASUREMENT 1 is metric.
+constexpr int MILLIMETRES = 4;
+constexpr int METRIC = 1;
 
-std::string number(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
-                                      std::chars_format::fixed);
-    return real_text(buffer, result.ptr);
-}
-
-std::string degrees_text(double degrees) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::fixed, 9);
-    return real_text(buffer, result.ptr);
-}
-
-// Screen angles run counter-clockwise as the screen shows them, with y
-// downwards; the same points in a y-up frame lie at the negated angle.
-double dxf_degrees(float screen_angle) {
-    double degrees = -static_cast<double>(screen_angle) * 180.0 / PI;
-    while (degrees < 0)
-        degrees += 360.0;
-    return degrees;
-}
-
-class DxfWriter {
-  public:
-    void group(int code, const std::string& value) {
-        const std::string code_text = std::to_string(code);
-        text_ += std::string(code_text.size() < 3 ? 3 - code_text.size() : 0, ' ') + code_text +
-                 "\n" + value + "\n";
-    }
-    void group(int code, double value) { group(code, number(value)); }
-    void group(int code, int value) { group(code, std::to_string(value)); }
-
-    void entity(const char* kind, const std::string& layer) {
-        group(0, kind);
-        group(8, layer);
-    }
-    void point(int code, PlanePoint p) {
-        group(code, static_cast<double>(p.x));
-        group(code + 10, static_cast<double>(p.y));
-        group(code + 20, 0.0);
-    }
-    const std::string& text() const { return text_; }
-
-  private:
-    std::string text_;
-};
+constexpr std::string_view CONTINUOUS = "Continuous";
+constexpr std::string_view STANDARD = "Standard";
+constexpr std::string_view MODEL_SPACE = "*Model_Space";
+constexpr std::string_view PAPER_SPACE = "*Paper_Space";
 
 struct Layer {
     std::string name;
     int attribute;
 };
 
-std::string solution_layer(const SolutionPicture& picture) {
-    return "FALL" + std::to_string(picture.case_index + 1) + "_LOESUNG" +
-           std::to_string(picture.solution_number);
+std::string solution_layer(const SolutionContour& contour) {
+    return "FALL" + std::to_string(contour.case_index + 1) + "_LOESUNG" +
+           std::to_string(contour.solution_number);
 }
 
-// Group codes and values of one table entry, as written.
-using Groups = std::vector<std::pair<int, std::string>>;
+const char* const AUX_SUFFIX = "_HILFSLINIEN";
+const char* const POINTS_SUFFIX = "_PUNKTE";
+const char* const GIVEN_LAYER = "GEGEBEN";
 
-void write_table(DxfWriter& dxf, const char* name, const std::vector<Groups>& entries) {
-    dxf.group(0, "TABLE");
-    dxf.group(2, name);
-    dxf.group(70, static_cast<int>(entries.size()));
-    for (const Groups& entry : entries) {
-        dxf.group(0, name);
-        for (const auto& [code, value] : entry)
-            dxf.group(code, value);
-    }
-    dxf.group(0, "ENDTAB");
+int attribute_of(float colour) {
+    return round_to_int(colour);
 }
 
-void write_tables(DxfWriter& dxf, const std::vector<Layer>& layers) {
-    dxf.group(0, "SECTION");
-    dxf.group(2, "TABLES");
-    write_table(
-        dxf, "LTYPE",
-        {{{2, "CONTINUOUS"}, {70, "0"}, {3, "Solid line"}, {72, "65"}, {73, "0"}, {40, "0.0"}}});
-    std::vector<Groups> layer_entries;
-    for (const Layer& layer : layers)
-        layer_entries.push_back({{2, layer.name},
-                                 {70, "0"},
-                                 {62, std::to_string(dxf_colour_of(layer.attribute))},
-                                 {6, "CONTINUOUS"}});
-    write_table(dxf, "LAYER", layer_entries);
-    write_table(dxf, "STYLE",
-                {{{2, "STANDARD"},
-                  {70, "0"},
-                  {40, "0.0"},
-                  {41, "1.0"},
-                  {50, "0.0"},
-                  {71, "0"},
-                  {42, "1.0"},
-                  {3, "txt"},
-                  {4, ""}}});
-    dxf.group(0, "ENDSEC");
+// The handles that records refer to, made before anything is written.
+struct Handles {
+    unsigned vport_table, ltype_table, layer_table, style_table, view_table, ucs_table, appid_table,
+        dimstyle_table, block_record_table;
+    unsigned model_record, paper_record, model_layout, paper_layout;
+    unsigned root_dictionary, group_dictionary, layout_dictionary;
+};
+
+Handles make_handles(DxfWriter& dxf) {
+    Handles h{};
+    for (unsigned* handle :
+         {&h.vport_table, &h.ltype_table, &h.layer_table, &h.style_table, &h.view_table,
+          &h.ucs_table, &h.appid_table, &h.dimstyle_table, &h.block_record_table, &h.model_record,
+          &h.paper_record, &h.model_layout, &h.paper_layout, &h.root_dictionary,
+          &h.group_dictionary, &h.layout_dictionary})
+        *handle = dxf.new_handle();
+    return h;
 }
 
-void write_contour(DxfWriter& dxf, const std::string& layer, const SolutionDrawing& d) {
-    for (const ContourArc& arc : d.contour) {
-        dxf.entity(arc.whole_circle ? "CIRCLE" : "ARC", layer);
-        dxf.point(10, arc.centre);
-        dxf.group(40, static_cast<double>(arc.radius));
-        if (arc.whole_circle)
-            continue;
-        // Counter-clockwise in the y-up frame: from the screen's end to its start.
-        dxf.group(50, degrees_text(dxf_degrees(arc.end)));
-        dxf.group(51, degrees_text(dxf_degrees(arc.start)));
-    }
+void begin_section(DxfWriter& dxf, std::string_view name) {
+    dxf.put(0, "SECTION");
+    dxf.put(2, name);
 }
 
-void write_aux_lines(DxfWriter& dxf, const std::string& layer, const SolutionDrawing& d) {
-    for (const AuxLine& line : d.aux_lines) {
-        dxf.entity("LINE", layer);
-        dxf.point(10, line.from);
-        dxf.point(11, line.to);
-    }
+void end_section(DxfWriter& dxf) {
+    dxf.put(0, "ENDSEC");
 }
 
-void write_points(DxfWriter& dxf, const std::string& layer, const SolutionDrawing& d) {
-    for (const PlanePoint& p :
-         {d.centre_guards[2].centre, d.point_guards[0].centre, d.point_guards[1].centre}) {
-        dxf.entity("POINT", layer);
-        dxf.point(10, p);
+void begin_table(DxfWriter& dxf, std::string_view name, unsigned handle, int entries) {
+    dxf.put(0, "TABLE");
+    dxf.put(2, name);
+    dxf.put(5, handle);
+    dxf.put(330, 0);
+    dxf.put(100, "AcDbSymbolTable");
+    dxf.put(70, entries);
+}
+
+// The common head of a table record; dimension styles take their handle
+// under code 105.
+void begin_record(DxfWriter& dxf, std::string_view kind, unsigned table, std::string_view marker,
+                  std::string_view name, int handle_code = 5) {
+    dxf.put(0, kind);
+    dxf.put(handle_code, dxf.new_handle());
+    dxf.put(330, table);
+    dxf.put(100, "AcDbSymbolTableRecord");
+    dxf.put(100, marker);
+    dxf.put(2, name);
+    dxf.put(70, 0);
+}
+
+void write_line_types(DxfWriter& dxf, const Handles& h) {
+    constexpr std::string_view NAMES[] = {"ByBlock", "ByLayer", CONTINUOUS};
+    begin_table(dxf, "LTYPE", h.ltype_table, std::size(NAMES));
+    for (const std::string_view name : NAMES) {
+        begin_record(dxf, "LTYPE", h.ltype_table, "AcDbLinetypeTableRecord", name);
+        dxf.put(3, name == CONTINUOUS ? "Solid line" : "");
+        dxf.put(72, 65);
+        dxf.put(73, 0);
+        dxf.put(40, 0.0);
     }
-    for (int i = 0; i < d.labels.count; ++i) {
-        const PointLabel& label = d.labels.items[i];
-        if (!label.corner)
-            continue;
-        // The label's box on the screen, seen in the y-up frame: its top edge
-        // there is the lower edge here, where the text stands.
-        dxf.entity("TEXT", layer);
-        dxf.point(10, drawing_units_of(d.fit, *label.corner));
-        dxf.group(40, LABEL_HEIGHT / static_cast<double>(d.fit.k));
-        dxf.group(1, std::string(label.text));
+    dxf.put(0, "ENDTAB");
+}
+
+void write_layers(DxfWriter& dxf, const Handles& h, const std::vector<Layer>& layers) {
+    begin_table(dxf, "LAYER", h.layer_table, static_cast<int>(layers.size()));
+    for (const Layer& layer : layers) {
+        begin_record(dxf, "LAYER", h.layer_table, "AcDbLayerTableRecord", layer.name);
+        dxf.put(62, dxf_colour_of(layer.attribute));
+        dxf.put(6, CONTINUOUS);
+        dxf.put(370, -3);  // the default line weight
     }
+    dxf.put(0, "ENDTAB");
+}
+
+void write_text_style(DxfWriter& dxf, const Handles& h) {
+    begin_table(dxf, "STYLE", h.style_table, 1);
+    begin_record(dxf, "STYLE", h.style_table, "AcDbTextStyleTableRecord", STANDARD);
+    dxf.put(40, 0.0);  // no fixed height: each text has its own
+    dxf.put(41, 1.0);
+    dxf.put(50, 0.0);
+    dxf.put(71, 0);
+    dxf.put(42, 1.0);
+    dxf.put(3, "txt");
+    dxf.put(4, "");
+    dxf.put(0, "ENDTAB");
+}
+
+void write_empty_table(DxfWriter& dxf, std::string_view name, unsigned handle) {
+    begin_table(dxf, name, handle, 0);
+    dxf.put(0, "ENDTAB");
+}
+
+void write_tables(DxfWriter& dxf, const Handles& h, const std::vector<Layer>& layers) {
+    begin_section(dxf, "TABLES");
+    write_empty_table(dxf, "VPORT", h.vport_table);
+    write_line_types(dxf, h);
+    write_layers(dxf, h, layers);
+    write_text_style(dxf, h);
+    write_empty_table(dxf, "VIEW", h.view_table);
+    write_empty_table(dxf, "UCS", h.ucs_table);
+
+    begin_table(dxf, "APPID", h.appid_table, 1);
+    begin_record(dxf, "APPID", h.appid_table, "AcDbRegAppTableRecord", "ACAD");
+    dxf.put(0, "ENDTAB");
+
+    begin_table(dxf, "DIMSTYLE", h.dimstyle_table, 1);
+    dxf.put(100, "AcDbDimStyleTable");
+    begin_record(dxf, "DIMSTYLE", h.dimstyle_table, "AcDbDimStyleTableRecord", STANDARD, 105);
+    dxf.put(0, "ENDTAB");
+
+    begin_table(dxf, "BLOCK_RECORD", h.block_record_table, 2);
+    for (const auto& [name, record, layout] :
+         {std::tuple{MODEL_SPACE, h.model_record, h.model_layout},
+          std::tuple{PAPER_SPACE, h.paper_record, h.paper_layout}}) {
+        dxf.put(0, "BLOCK_RECORD");
+        dxf.put(5, record);
+        dxf.put(330, h.block_record_table);
+        dxf.put(100, "AcDbSymbolTableRecord");
+        dxf.put(100, "AcDbBlockTableRecord");
+        dxf.put(2, name);
+        dxf.put(340, layout);
+    }
+    dxf.put(0, "ENDTAB");
+    end_section(dxf);
+}
+
+// The common head of an entity owned by a block record.
+void begin_owned(DxfWriter& dxf, std::string_view kind, unsigned owner, std::string_view layer) {
+    dxf.put(0, kind);
+    dxf.put(5, dxf.new_handle());
+    dxf.put(330, owner);
+    dxf.put(100, "AcDbEntity");
+    dxf.put(8, layer);
+}
+
+void write_blocks(DxfWriter& dxf, const Handles& h) {
+    begin_section(dxf, "BLOCKS");
+    for (const auto& [name, record] :
+         {std::pair{MODEL_SPACE, h.model_record}, std::pair{PAPER_SPACE, h.paper_record}}) {
+        begin_owned(dxf, "BLOCK", record, "0");
+        dxf.put(100, "AcDbBlockBegin");
+        dxf.put(2, name);
+        dxf.put(70, 0);
+        dxf.point(10, {});
+        dxf.put(3, name);
+        dxf.put(1, "");
+        begin_owned(dxf, "ENDBLK", record, "0");
+        dxf.put(100, "AcDbBlockEnd");
+    }
+    end_section(dxf);
+}
+
+// The common head of an entity in model space.
+void begin_entity(DxfWriter& dxf, const Handles& h, std::string_view kind, std::string_view layer) {
+    dxf.put(0, kind);
+    dxf.put(5, dxf.new_handle());
+    dxf.put(330, h.model_record);
+    dxf.put(100, "AcDbEntity");
+    dxf.put(8, layer);
+}
+
+// A DXF arc runs counter-clockwise from its start angle to its end angle.
+void write_arc(DxfWriter& dxf, const Handles& h, std::string_view layer, const ExactArc& arc) {
+    begin_entity(dxf, h, "ARC", layer);
+    dxf.put(100, "AcDbCircle");
+    dxf.point(10, arc.centre);
+    dxf.put(40, arc.radius);
+    dxf.put(100, "AcDbArc");
+    dxf.put(50, arc.ccw ? arc.start_angle : arc.end_angle);
+    dxf.put(51, arc.ccw ? arc.end_angle : arc.start_angle);
+}
+
+// The order in which a chain's arcs are written. A CAM program that joins
+// arcs into paths walks from its first arc's own start (a DXF arc starts at
+// its counter-clockwise end) on to the first arc in the file that touches the
+// point reached. Where a whole-turn sector leaves its touching point and
+// comes back to it, that walk could close the circle and stop, so the first
+// arc written starts at an end of the chain and the rest follow it.
+std::array<int, MAX_CONTOUR_ARCS> writing_order(std::span<const ExactArc> arcs) {
+    const int n = static_cast<int>(arcs.size());
+    std::array<int, MAX_CONTOUR_ARCS> order{};
+    for (int i = 0; i < n; ++i)
+        order[static_cast<std::size_t>(i)] = i;
+    if (n < 2 || arcs.front().ccw)
+        return order;  // the first arc starts where the chain does
+    if (!arcs.back().ccw) {
+        std::reverse(order.begin(), order.begin() + n);  // the last one starts at its end
+        return order;
+    }
+    // A whole turn at either end begins and ends at the chain's end: its
+    // second half, written first, starts there.
+    const auto whole_turn = [&arcs](int first) {
+        return arcs[static_cast<std::size_t>(first)].circle ==
+                   arcs[static_cast<std::size_t>(first + 1)].circle &&
+               arcs[static_cast<std::size_t>(first)].circle != THIRD_CIRCLE;
+    };
+    if (whole_turn(0)) {
+        std::swap(order[0], order[1]);
+    } else if (whole_turn(n - 2)) {
+        std::reverse(order.begin(), order.begin() + n);
+        std::swap(order[0], order[1]);
+    }
+    return order;
+}
+
+void write_line(DxfWriter& dxf, const Handles& h, std::string_view layer, const ExactLine& line) {
+    begin_entity(dxf, h, "LINE", layer);
+    dxf.put(100, "AcDbLine");
+    dxf.point(10, line.from);
+    dxf.point(11, line.to);
+}
+
+void write_label(DxfWriter& dxf, const Handles& h, std::string_view layer,
+                 const ContourPoint& point, double height) {
+    begin_entity(dxf, h, "TEXT", layer);
+    dxf.put(100, "AcDbText");
+    dxf.point(10, label_corner(point, height));
+    dxf.put(40, height);
+    dxf.put(1, point.name);
+    dxf.put(7, STANDARD);
+    dxf.put(100, "AcDbText");
+}
+
+// Which points a view names: the touching points with their protection
+// circles, the centres with theirs.
+struct ShownNames {
+    bool centres, touches;
+};
+
+void write_entities(DxfWriter& dxf, const Handles& h, const ContourInput& input,
+                    const ContourSet& contours, double height) {
+    const ShownNames shown{attribute_of(input.centre_guard_colour) != 0,
+                           attribute_of(input.point_guard_colour) != 0};
+    begin_section(dxf, "ENTITIES");
+    if (shown.centres && !contours.empty())
+        for (int i : {0, 1})  // M1 and M2, the same in every contour
+            write_label(dxf, h, GIVEN_LAYER, contours.begin()->points[static_cast<std::size_t>(i)],
+                        height);
+    for (const SolutionContour& contour : contours) {
+        const std::string layer = solution_layer(contour);
+        if (attribute_of(input.contour_colour) != 0) {
+            const auto arcs = contour.arcs();
+            const auto order = writing_order(arcs);
+            for (std::size_t i = 0; i < arcs.size(); ++i)
+                write_arc(dxf, h, layer, arcs[static_cast<std::size_t>(order[i])]);
+        }
+        if (attribute_of(input.aux_line_colour) != 0)
+            for (const ExactLine& line : contour.lines)
+                write_line(dxf, h, layer + AUX_SUFFIX, line);
+        const std::string points_layer = layer + POINTS_SUFFIX;
+        if (shown.centres)
+            write_label(dxf, h, points_layer, contour.points[2], height);
+        if (shown.touches)
+            for (std::size_t i : {3u, 4u})
+                write_label(dxf, h, points_layer, contour.points[i], height);
+    }
+    end_section(dxf);
+}
+
+void write_dictionary_head(DxfWriter& dxf, unsigned handle, unsigned owner) {
+    dxf.put(0, "DICTIONARY");
+    dxf.put(5, handle);
+    dxf.put(330, owner);
+    dxf.put(100, "AcDbDictionary");
+    dxf.put(281, 1);
+}
+
+// A layout with the plot settings a reader expects; model space is tab 0.
+void write_layout(DxfWriter& dxf, const Handles& h, unsigned handle, std::string_view name, int tab,
+                  unsigned record, const ExactBox& box) {
+    dxf.put(0, "LAYOUT");
+    dxf.put(5, handle);
+    dxf.put(330, h.layout_dictionary);
+    dxf.put(100, "AcDbPlotSettings");
+    dxf.put(1, "");
+    dxf.put(2, "none_device");
+    dxf.put(4, "");
+    dxf.put(6, "");
+    for (int code = 40; code <= 49; ++code)
+        dxf.put(code, 0.0);
+    for (const int code : {140, 141})
+        dxf.put(code, 0.0);
+    for (const int code : {142, 143})
+        dxf.put(code, 1.0);
+    dxf.put(70, tab == 0 ? 1024 : 0);
+    dxf.put(72, 1);  // millimetres on paper
+    dxf.put(73, 0);
+    dxf.put(74, 5);
+    dxf.put(7, "");
+    dxf.put(75, 16);
+    dxf.put(147, 1.0);
+    for (const int code : {148, 149})
+        dxf.put(code, 0.0);
+    dxf.put(100, "AcDbLayout");
+    dxf.put(1, name);
+    dxf.put(70, 1);
+    dxf.put(71, tab);
+    dxf.put(10, 0.0);
+    dxf.put(20, 0.0);
+    dxf.put(11, 420.0);
+    dxf.put(21, 297.0);
+    dxf.point(12, {});
+    dxf.point(14, {box.left, box.bottom});
+    dxf.point(15, {box.right, box.top});
+    dxf.put(146, 0.0);
+    dxf.point(13, {});
+    dxf.point(16, {1, 0});
+    dxf.point(17, {0, 1});
+    dxf.put(76, 1);
+    dxf.put(330, record);
+}
+
+void write_objects(DxfWriter& dxf, const Handles& h, const ExactBox& box) {
+    begin_section(dxf, "OBJECTS");
+    write_dictionary_head(dxf, h.root_dictionary, 0);
+    dxf.put(3, "ACAD_GROUP");
+    dxf.put(350, h.group_dictionary);
+    dxf.put(3, "ACAD_LAYOUT");
+    dxf.put(350, h.layout_dictionary);
+    write_dictionary_head(dxf, h.group_dictionary, h.root_dictionary);
+    write_dictionary_head(dxf, h.layout_dictionary, h.root_dictionary);
+    dxf.put(3, "Model");
+    dxf.put(350, h.model_layout);
+    dxf.put(3, "Layout1");
+    dxf.put(350, h.paper_layout);
+    write_layout(dxf, h, h.model_layout, "Model", 0, h.model_record, box);
+    write_layout(dxf, h, h.paper_layout, "Layout1", 1, h.paper_record, box);
+    end_section(dxf);
+}
+
+void write_header(DxfWriter& dxf, unsigned handle_seed, const ExactBox& box) {
+    begin_section(dxf, "HEADER");
+    dxf.put(9, "$ACADVER");
+    dxf.put(1, "AC1015");
+    dxf.put(9, "$HANDSEED");
+    dxf.put(5, handle_seed);
+    dxf.put(9, "$INSUNITS");
+    dxf.put(70, MILLIMETRES);
+    dxf.put(9, "$MEASUREMENT");
+    dxf.put(70, METRIC);
+    dxf.put(9, "$EXTMIN");
+    dxf.point(10, {box.left, box.bottom});
+    dxf.put(9, "$EXTMAX");
+    dxf.point(10, {box.right, box.top});
+    end_section(dxf);
+    begin_section(dxf, "CLASSES");
+    end_section(dxf);
+}
+
+std::vector<Layer> layers_of(const ContourInput& in, const ContourSet& contours) {
+    std::vector<Layer> layers = {{"0", WHITE}, {GIVEN_LAYER, attribute_of(in.centre_guard_colour)}};
+    for (const SolutionContour& contour : contours) {
+        const std::string base = solution_layer(contour);
+        layers.push_back({base, attribute_of(in.contour_colour)});
+        layers.push_back({base + AUX_SUFFIX, attribute_of(in.aux_line_colour)});
+        layers.push_back({base + POINTS_SUFFIX, attribute_of(in.point_guard_colour)});
+    }
+    return layers;
 }
 
 }  // namespace
@@ -169,42 +413,24 @@ int dxf_colour_of(int attribute) {
     return DXF_COLOURS[static_cast<std::size_t>(attribute) % DXF_COLOURS.size()];
 }
 
-std::string dxf_drawing(const Calculation& calculation,
-                        const std::vector<SolutionPicture>& pictures) {
-    const ContourInput& in = calculation.input;
-    std::vector<Layer> layers = {{"0", WHITE}, {"GEGEBEN", round_to_int(in.centre_guard_colour)}};
-    for (const SolutionPicture& picture : pictures) {
-        const std::string base = solution_layer(picture);
-        const SolutionDrawing& d = picture.drawing;
-        layers.push_back({base, d.contour_colour});
-        layers.push_back({base + "_HILFSLINIEN", d.aux_line_colour});
-        layers.push_back({base + "_PUNKTE", d.point_guard_colour});
-    }
-    DxfWriter dxf;
-    dxf.group(0, "SECTION");
-    dxf.group(2, "HEADER");
-    dxf.group(9, "$ACADVER");
-    dxf.group(1, "AC1009");
-    dxf.group(0, "ENDSEC");
-    write_tables(dxf, layers);
-    dxf.group(0, "SECTION");
-    dxf.group(2, "ENTITIES");
-    for (const PlanePoint& m : {PlanePoint{in.x1, in.y1}, PlanePoint{in.x2, in.y2}}) {
-        dxf.entity("POINT", "GEGEBEN");
-        dxf.point(10, m);
-    }
-    for (const SolutionPicture& picture : pictures) {
-        const std::string base = solution_layer(picture);
-        const SolutionDrawing& d = picture.drawing;
-        if (d.contour_colour != 0)
-            write_contour(dxf, base, d);
-        if (d.aux_line_colour != 0)
-            write_aux_lines(dxf, base + "_HILFSLINIEN", d);
-        write_points(dxf, base + "_PUNKTE", d);
-    }
-    dxf.group(0, "ENDSEC");
-    dxf.group(0, "EOF");
-    return dxf.text();
+std::string dxf_drawing(const ContourInput& input, const ContourSet& contours) {
+    const double height = label_height(geometry_box(contours));
+    ExactBox box = drawing_box(contours, height);
+    if (box.empty())
+        box.add({});
+    // The sections after the header first, so that the header knows the
+    // next free handle.
+    DxfWriter body;
+    const Handles handles = make_handles(body);
+    write_tables(body, handles, layers_of(input, contours));
+    write_blocks(body, handles);
+    write_entities(body, handles, input, contours, height);
+    write_objects(body, handles, box);
+    body.put(0, "EOF");
+
+    DxfWriter head;
+    write_header(head, body.next_handle(), box);
+    return head.text() + body.text();
 }
 
 }  // namespace kontur

@@ -1,24 +1,26 @@
-// The contours of a calculation as an ASCII DXF drawing (release 12, AC1009),
-// in the user's own coordinates: a CAD program shows y upwards, so its
-// picture is the screen's mirrored top to bottom.
+// The contours of a calculation as an ASCII DXF drawing in the AutoCAD 2000
+// format (AC1015), with handles and complete tables, in millimetres, in the
+// user's own coordinates: a CAD program shows y upwards, so its picture is
+// the screen's mirrored top to bottom.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "calculation/calculation.h"
-#include "export/solution_pictures.h"
+#include "contour/contour.h"
+#include "model/model.h"
 
 namespace kontur {
 
 // The DXF colour number (1..9) nearest to an attribute's VGA colour.
 int dxf_colour_of(int attribute);
 
-// Layers FALLk_LOESUNGs (the three contour arcs, or circles where the view
-// closes a sector), FALLk_LOESUNGs_HILFSLINIEN (the six auxiliary lines),
-// FALLk_LOESUNGs_PUNKTE (the centre and the touching points, the labels the
-// view writes) per solution, and GEGEBEN (M1 and M2).
-std::string dxf_drawing(const Calculation& calculation,
-                        const std::vector<SolutionPicture>& pictures);
+// Per contour the layers FALLk_LOESUNGs (its arcs, in the order of travel, a
+// whole turn as two arcs: one path for CAM), FALLk_LOESUNGs_HILFSLINIEN (the
+// six auxiliary lines) and FALLk_LOESUNGs_PUNKTE (the names of the touching
+// points and of the third centre), and GEGEBEN (the names of M1 and M2). The
+// names are TEXT of one height; nothing is written that a CAM program would
+// take for a hole or a cut beyond the contour. An element whose colour is 0
+// is left out, as on the screen.
+std::string dxf_drawing(const ContourInput& input, const ContourSet& contours);
 
 }  // namespace kontur

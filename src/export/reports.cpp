@@ -86,6 +86,35 @@ nlohmann::ordered_json json_point(float x, float y) {
     return nlohmann::ordered_json::array({json_number(x), json_number(y)});
 }
 
+nlohmann::ordered_json json_point(ExactPoint p) {
+    return nlohmann::ordered_json::array({p.x, p.y});
+}
+
+nlohmann::ordered_json json_contour(const SolutionContour& contour) {
+    nlohmann::ordered_json arcs = nlohmann::ordered_json::array();
+    for (const ExactArc& arc : contour.arcs())
+        arcs.push_back({{"circle", arc.circle},
+                        {"centre", json_point(arc.centre)},
+                        {"radius", arc.radius},
+                        {"start", json_point(arc.start)},
+                        {"end", json_point(arc.end)},
+                        {"start_angle", arc.start_angle},
+                        {"end_angle", arc.end_angle},
+                        {"ccw", arc.ccw}});
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (const ExactLine& line : contour.lines)
+        lines.push_back({{"from", json_point(line.from)}, {"to", json_point(line.to)}});
+    return {{"arcs", arcs}, {"lines", lines}};
+}
+
+const SolutionContour* find_contour(const ContourSet& contours, int case_index,
+                                    int solution_number) {
+    for (const SolutionContour& contour : contours)
+        if (contour.case_index == case_index && contour.solution_number == solution_number)
+            return &contour;
+    return nullptr;
+}
+
 }  // namespace
 
 std::string text_report(const Calculation& calculation) {
@@ -114,7 +143,7 @@ std::string csv_report(const Calculation& calculation) {
     return out;
 }
 
-std::string json_report(const Calculation& calculation) {
+std::string json_report(const Calculation& calculation, const ContourSet& contours) {
     const ContourInput& in = calculation.input;
     nlohmann::ordered_json input;
     const std::pair<const char*, float> values[] = {{"x1", in.x1},
@@ -134,10 +163,14 @@ std::string json_report(const Calculation& calculation) {
         if (solved(calculation, case_index))
             for (int solution = 0; solution < 2; ++solution) {
                 const CaseSolution& s = solution_of(calculation, case_index, solution);
-                solutions.push_back({{"solution", solution + 1},
-                                     {"centre", json_point(s.centre_x, s.centre_y)},
-                                     {"touch1", json_point(s.touch1_x, s.touch1_y)},
-                                     {"touch2", json_point(s.touch2_x, s.touch2_y)}});
+                nlohmann::ordered_json entry = {{"solution", solution + 1},
+                                                {"centre", json_point(s.centre_x, s.centre_y)},
+                                                {"touch1", json_point(s.touch1_x, s.touch1_y)},
+                                                {"touch2", json_point(s.touch2_x, s.touch2_y)}};
+                if (const SolutionContour* contour =
+                        find_contour(contours, case_index, solution + 1))
+                    entry["contour"] = json_contour(*contour);
+                solutions.push_back(entry);
             }
         cases.push_back({{"case", case_index + 1},
                          {"name", case_caption_utf8(case_index)},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calculation/calculation.h"
+#include "contour/contour.h"
 
 namespace kontur {
 
@@ -18,7 +19,9 @@ std::string text_report(const Calculation& calculation);
 std::string csv_report(const Calculation& calculation);
 
 // {"input": {...}, "cases": [...]}: the stored single-precision values, each
-// written in the shortest form that reads back to the same float.
-std::string json_report(const Calculation& calculation);
+// written in the shortest form that reads back to the same float; per
+// solution that has one in contours, its exact contour as
+// "contour": {"arcs": [...], "lines": [...]}, in double precision.
+std::string json_report(const Calculation& calculation, const ContourSet& contours);
 
 }  // namespace kontur

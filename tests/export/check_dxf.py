@@ -1,6 +1,17 @@
 #!/usr/bin/env python3
-"""kontur-calc's DXF drawings read by a real CAD library (ezdxf) and, with
---librecad, drawn by a real CAD program into a PDF whose page is not blank."""
+"""kontur-calc's DXF drawings of every calculation in the shared table of
+inputs, read back by a real CAD or CAM program, each started once for the
+whole table:
+
+  --client ezdxf      the CAD library: the file passes its audit, declares
+                      millimetres, and every contour's arcs lie where the JSON
+                      report puts them, joined end to end, on their own layer
+  --client librecad   LibreCAD prints each drawing into a PDF that is not blank
+  --client freecad    FreeCAD imports each drawing by layer and joins every
+                      solution's arcs into one open wire
+  --client bcnc       bCNC's DXF import makes one path per solution of exactly
+                      the contour's arcs, whole-turn sectors included
+"""
 import argparse
 import json
 import math
@@ -8,17 +19,7 @@ import os
 import subprocess
 import sys
 
-# X1 Y1 R1 X2 Y2 R2 R3, then options: the example in both display modes,
-# negative radii, sectors of 0 and 360 degrees (a closed circle), far apart.
-CASES = [
-    ("example", ["0", "0", "2", "10", "0", "2", "8"]),
-    ("other mode", ["--mode", "1", "0", "0", "2", "10", "0", "2", "8"]),
-    ("negative radii", ["-5", "3", "-2", "10", "0", "-2", "8"]),
-    ("whole and empty sectors", ["--sectors", "360", "0", "0", "0", "2", "10", "0", "2", "8"]),
-    ("range limits", ["999.999", "-999.999", "999.999", "-999.999", "999.999", "999.999",
-                      "999.999"]),
-    ("wide sectors", ["--sectors", "270", "200", "1.5", "-2", "3", "12", "4", "1", "6.5"]),
-]
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def fail(message):
@@ -26,114 +27,137 @@ def fail(message):
     sys.exit(1)
 
 
-def run_calc(calc, arguments):
-    done = subprocess.run([calc] + arguments, capture_output=True, text=True, timeout=60)
-    if done.returncode != 0:
-        fail(f"kontur-calc {' '.join(arguments)}: status {done.returncode}: {done.stderr}")
-    return done.stdout
+def read_inputs(path):
+    """The rows of the shared table: (name, kontur-calc arguments)."""
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            name, _, arguments = line.partition("|")
+            rows.append((name.strip(), arguments.split()))
+    return rows
 
 
-def close(p, q, scale):
-    return math.dist(p, q) <= 1e-4 * max(1.0, scale)
+def make_drawings(calc, inputs, work):
+    """Each row's DXF file and its JSON report, in the row's order."""
+    drawings = []
+    for number, (name, arguments) in enumerate(read_inputs(inputs)):
+        dxf_file = os.path.join(work, f"drawing{number:02d}.dxf")
+        done = subprocess.run([calc, "--format", "json", "--dxf", dxf_file] + arguments,
+                              capture_output=True, text=True, timeout=60)
+        if done.returncode != 0:
+            fail(f"{name}: kontur-calc status {done.returncode}: {done.stderr}")
+        drawings.append((name, dxf_file, json.loads(done.stdout)))
+    return drawings
 
 
-def arc_ends(arc):
-    return [tuple(arc.start_point)[:2], tuple(arc.end_point)[:2]]
-
-
-def check_on_circle(entity, centre, radius, what):
-    if not close(tuple(entity.dxf.center)[:2], centre, radius) or \
-            not math.isclose(entity.dxf.radius, abs(radius), rel_tol=1e-6, abs_tol=1e-6):
-        fail(f"{what}: centre {tuple(entity.dxf.center)} radius {entity.dxf.radius}, "
-             f"expected {centre} and {abs(radius)}")
-
-
-def has_end_at(entity, point, scale):
-    if entity.dxftype() == "CIRCLE":  # a closed sector passes every point of its circle
-        return close((math.dist(tuple(entity.dxf.center)[:2], point), 0),
-                     (entity.dxf.radius, 0), scale)
-    return any(close(end, point, scale) for end in arc_ends(entity))
-
-
-def span(arc):
-    return (arc.dxf.end_angle - arc.dxf.start_angle) % 360
-
-
-def midpoint(arc):
-    middle = math.radians(arc.dxf.start_angle + span(arc) / 2)
-    centre = tuple(arc.dxf.center)
-    return (centre[0] + arc.dxf.radius * math.cos(middle),
-            centre[1] + arc.dxf.radius * math.sin(middle))
-
-
-def check_drawing(ezdxf, path, report, what, sectors):
-    doc = ezdxf.readfile(path)
-    auditor = doc.audit()
-    if auditor.has_errors:
-        fail(f"{what}: audit: {[str(e) for e in auditor.errors]}")
-    given = report["input"]
-    m1, m2 = (given["x1"], given["y1"]), (given["x2"], given["y2"])
-    r1, r2, r3 = given["r1"], given["r2"], given["r3"]
-    scale = max(abs(v) for v in (*m1, *m2, r1, r2, r3))
-    msp = doc.modelspace()
-    on_layer = lambda name: [e for e in msp if e.dxf.layer == name]
-    if sorted(tuple(e.dxf.location)[:2] for e in on_layer("GEGEBEN")) != sorted([m1, m2]):
-        fail(f"{what}: GEGEBEN does not hold M1 and M2")
-    solved = 0
+def solutions_of(report):
+    """(layer name, solution) of every solved solution of a report."""
     for one_case in report["cases"]:
         for solution in one_case["solutions"]:
+            yield f"FALL{one_case['case']}_LOESUNG{solution['solution']}", solution
+
+
+def scale_of(report):
+    given = report["input"]
+    return max([1.0] + [abs(given[k]) for k in ("x1", "y1", "r1", "x2", "y2", "r2", "r3")])
+
+
+def close(p, q, tolerance):
+    return math.dist(tuple(p)[:2], tuple(q)[:2]) <= tolerance
+
+
+# --- ezdxf --------------------------------------------------------------------
+
+def travel_ends(arc, expected):
+    """An ARC entity's ends in the order of travel of the report's arc (DXF arcs
+    run counter-clockwise)."""
+    return (arc.start_point, arc.end_point) if expected["ccw"] else (arc.end_point,
+                                                                     arc.start_point)
+
+
+def find_arc(arcs, expected, tolerance):
+    """The ARC entity on the report arc's circle with its ends, or None."""
+    for arc in arcs:
+        start, end = travel_ends(arc, expected)
+        if close(arc.dxf.center, expected["centre"], tolerance) and \
+                math.isclose(arc.dxf.radius, expected["radius"], rel_tol=1e-12) and \
+                close(start, expected["start"], tolerance) and close(end, expected["end"], tolerance):
+            return arc
+    return None
+
+
+def check_with_ezdxf(drawings):
+    import ezdxf
+    # The middle of the third circle's arc of the example's first solution: in
+    # display mode 0 the view draws the arc that faces the given circles.
+    third_arc_middles = {"example": (5, 8.660254 - 8), "other mode": (5, 8.660254 + 8)}
+    for name, path, report in drawings:
+        doc = ezdxf.readfile(path)
+        auditor = doc.audit()
+        if auditor.has_errors or auditor.has_fixes:
+            fail(f"{name}: audit: {[str(e) for e in auditor.errors + auditor.fixes]}")
+        if doc.dxfversion != "AC1015" or doc.header.get("$INSUNITS") != 4 or \
+                doc.header.get("$MEASUREMENT") != 1:
+            fail(f"{name}: {doc.dxfversion}, $INSUNITS {doc.header.get('$INSUNITS')}, "
+                 f"$MEASUREMENT {doc.header.get('$MEASUREMENT')}")
+        msp = doc.modelspace()
+        kinds = {e.dxftype() for e in msp}
+        if not kinds <= {"ARC", "LINE", "TEXT"}:
+            fail(f"{name}: entities {sorted(kinds)}: only arcs, lines and texts belong here")
+        heights = {e.dxf.height for e in msp if e.dxftype() == "TEXT"}
+        if len(heights) > 1:
+            fail(f"{name}: text heights {sorted(heights)}")
+        tolerance = 1e-9 * scale_of(report)
+        on_layer = lambda layer: [e for e in msp if e.dxf.layer == layer]
+        solved = 0
+        for layer, solution in solutions_of(report):
             solved += 1
-            layer = f"FALL{one_case['case']}_LOESUNG{solution['solution']}"
-            name = f"{what}, {layer}"
+            what = f"{name}, {layer}"
             for suffix in ("", "_HILFSLINIEN", "_PUNKTE"):
                 if not doc.layers.has_entry(layer + suffix):
-                    fail(f"{name}: no layer {layer + suffix}")
-            contour = on_layer(layer)
-            if [e.dxftype() in ("ARC", "CIRCLE") for e in contour] != [True] * 3:
-                fail(f"{name}: {[e.dxftype() for e in contour]} instead of three arcs")
-            circle_1, third, circle_2 = contour
-            centre = tuple(solution["centre"])
-            t1, t2 = tuple(solution["touch1"]), tuple(solution["touch2"])
-            check_on_circle(circle_1, m1, r1, name + " circle 1")
-            check_on_circle(third, centre, r3, name + " third circle")
-            check_on_circle(circle_2, m2, r2, name + " circle 2")
-            if third.dxftype() != "ARC" or not (
-                    has_end_at(third, t1, scale) and has_end_at(third, t2, scale)):
-                fail(f"{name}: the third circle's arc {arc_ends(third)} does not end at {t1}, {t2}")
-            if not has_end_at(circle_1, t1, scale) or not has_end_at(circle_2, t2, scale):
-                fail(f"{name}: the sectors do not meet the third arc at {t1} and {t2}")
-            for arc, sector in ((circle_1, sectors[0]), (circle_2, sectors[1])):
-                if arc.dxftype() == "ARC" and 0 < sector < 360 and \
-                        not math.isclose(span(arc), sector, abs_tol=1e-3):
-                    fail(f"{name}: a sector arc spans {span(arc)} degrees, not {sector}")
+                    fail(f"{what}: no layer {layer + suffix}")
+            expected = solution["contour"]["arcs"]
+            arcs = on_layer(layer)
+            if len(arcs) != len(expected) or any(e.dxftype() != "ARC" for e in arcs):
+                fail(f"{what}: {[e.dxftype() for e in arcs]} for {len(expected)} arcs")
+            # The file may hold them in another order; each is one of the
+            # chain's, which runs from arc to arc without a gap.
+            unused = list(arcs)
+            previous_end = None
+            for i, arc_expected in enumerate(expected):
+                arc = find_arc(unused, arc_expected, tolerance)
+                if arc is None:
+                    fail(f"{what}: no arc in the file is arc {i} {arc_expected}")
+                unused.remove(arc)
+                start, end = travel_ends(arc, arc_expected)
+                if previous_end is not None and not close(previous_end, start, tolerance):
+                    fail(f"{what}: arc {i} starts at {start}, not at {previous_end}")
+                previous_end = end
             lines = on_layer(layer + "_HILFSLINIEN")
             if len(lines) != 6 or any(e.dxftype() != "LINE" for e in lines):
-                fail(f"{name}: {len(lines)} auxiliary lines")
-            points = on_layer(layer + "_PUNKTE")
-            locations = sorted(tuple(e.dxf.location)[:2] for e in points if e.dxftype() == "POINT")
-            if locations != sorted([centre, t1, t2]):
-                fail(f"{name}: points {locations}")
-            labels = sorted(e.dxf.text for e in points if e.dxftype() == "TEXT")
-            if len(labels) != 5 or "M1" not in labels or "M2" not in labels:
-                fail(f"{name}: labels {labels}")
-    return solved
+                fail(f"{what}: {len(lines)} auxiliary lines")
+            labels = sorted(e.dxf.text for e in on_layer(layer + "_PUNKTE"))
+            if len(labels) != 3:
+                fail(f"{what}: labels {labels}")
+            if name in third_arc_middles and layer == "FALL1_LOESUNG1":
+                third = find_arc(arcs, expected[1], tolerance)
+                middle = math.radians(third.dxf.start_angle +
+                                      ((third.dxf.end_angle - third.dxf.start_angle) % 360) / 2)
+                at = (third.dxf.center[0] + third.dxf.radius * math.cos(middle),
+                      third.dxf.center[1] + third.dxf.radius * math.sin(middle))
+                if not close(at, third_arc_middles[name], 1e-4):
+                    fail(f"{what}: the third arc runs through {at}")
+        given = sorted(e.dxf.text for e in on_layer("GEGEBEN"))
+        if solved and given != ["M1", "M2"]:
+            fail(f"{name}: GEGEBEN holds {given}")
+        if solved == 0 and any(e.dxf.layer != "GEGEBEN" for e in msp):
+            fail(f"{name}: drawing without solutions holds contours")
 
 
-# The third circle's arc of the example's first solution: in display mode 0 the
-# view draws the arc that faces the given circles, through (5, 0.66); in mode 1
-# the other one, through (5, 16.66).
-THIRD_ARC_MIDDLES = {"example": (5, 8.660254 - 8), "other mode": (5, 8.660254 + 8)}
-
-
-def check_third_arc_side(ezdxf, path, what):
-    if what not in THIRD_ARC_MIDDLES:
-        return
-    msp = ezdxf.readfile(path).modelspace()
-    third = [e for e in msp if e.dxf.layer == "FALL1_LOESUNG1"][1]
-    if not close(midpoint(third), THIRD_ARC_MIDDLES[what], 1):
-        fail(f"{what}: the third arc runs through {midpoint(third)}, "
-             f"not {THIRD_ARC_MIDDLES[what]}")
-
+# --- LibreCAD -----------------------------------------------------------------
 
 def page_is_blank(pgm_file):
     with open(pgm_file, "rb") as f:
@@ -141,49 +165,100 @@ def page_is_blank(pgm_file):
     parts = data.split(maxsplit=4)
     if parts[0] != b"P5":
         fail(f"{pgm_file}: not a grey map")
-    pixels = parts[4]
-    dark = sum(1 for value in pixels if value < 128)
-    return dark < 50
+    return sum(1 for value in parts[4] if value < 128) < 50
 
 
-def check_librecad(librecad, pdftoppm, dxf_file, work):
-    pdf = os.path.join(work, "out.pdf")
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    subprocess.run([librecad, "dxf2pdf", "-a", "-o", pdf, dxf_file], env=env, cwd=work,
-                   capture_output=True, timeout=120)
-    # Some releases take -o as a switch and name the PDF after the drawing.
-    beside = os.path.splitext(dxf_file)[0] + ".pdf"
-    made = pdf if os.path.exists(pdf) else beside
-    if not os.path.exists(made):
-        fail("librecad wrote no PDF")
-    subprocess.run([pdftoppm, "-r", "30", "-gray", "-singlefile", made,
-                    os.path.join(work, "page")], check=True, timeout=60)
-    if page_is_blank(os.path.join(work, "page.pgm")):
-        fail("the PDF's page is blank")
+def check_with_librecad(drawings, librecad, pdftoppm, work):
+    out = os.path.join(work, "pdf")
+    os.makedirs(out, exist_ok=True)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=work)
+    subprocess.run([librecad, "dxf2pdf", "-a", "-m", "-t", out] +
+                   [path for _, path, _ in drawings],
+                   env=env, cwd=work, capture_output=True, timeout=300)
+    for name, path, report in drawings:
+        if not any(True for _ in solutions_of(report)):
+            continue
+        base = os.path.splitext(os.path.basename(path))[0]
+        pdf = os.path.join(out, base + ".pdf")
+        if not os.path.exists(pdf):
+            fail(f"{name}: LibreCAD wrote no PDF")
+        page = os.path.join(work, base)
+        subprocess.run([pdftoppm, "-r", "30", "-gray", "-singlefile", pdf, page], check=True,
+                       timeout=60)
+        if page_is_blank(page + ".pgm"):
+            fail(f"{name}: the PDF's page is blank")
+
+
+# --- FreeCAD and dxf2gcode: a script of theirs reads every drawing ---------------
+
+def run_reader(command, script, drawings, work, env_extra=None):
+    """Runs script once for all drawings; it writes what it found as JSON."""
+    job = os.path.join(work, "job.json")
+    found = os.path.join(work, "found.json")
+    if os.path.exists(found):
+        os.remove(found)
+    with open(job, "w", encoding="utf-8") as f:
+        json.dump({"files": [path for _, path, _ in drawings], "out": found}, f)
+    home = os.path.join(work, "home")
+    os.makedirs(home, exist_ok=True)
+    env = dict(os.environ, KONTUR_READER_JOB=job, HOME=home, QT_QPA_PLATFORM="offscreen",
+               **(env_extra or {}))
+    done = subprocess.run(command + [script], env=env, cwd=work, capture_output=True, text=True,
+                          timeout=600)
+    if not os.path.exists(found):
+        fail(f"{' '.join(command)} found nothing (status {done.returncode}):\n"
+             f"{done.stdout[-3000:]}\n{done.stderr[-3000:]}")
+    with open(found, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def check_with_freecad(drawings, freecad, work):
+    found = run_reader([freecad], os.path.join(HERE, "freecad_read.py"), drawings, work)
+    for name, path, report in drawings:
+        layers = found[path]
+        for layer, solution in solutions_of(report):
+            arcs = len(solution["contour"]["arcs"])
+            got = layers.get(layer)
+            if got is None:
+                fail(f"{name}: FreeCAD has no layer {layer} (only {sorted(layers)})")
+            if got["edges"] != arcs or got["wire_edges"] != arcs or got["closed"]:
+                fail(f"{name}, {layer}: FreeCAD made {got} of {arcs} arcs")
+
+
+def check_with_bcnc(drawings, bcnc_dir, work):
+    found = run_reader([sys.executable], os.path.join(HERE, "bcnc_read.py"), drawings, work,
+                       {"KONTUR_BCNC_DIR": bcnc_dir})
+    for name, path, report in drawings:
+        paths = found[path]
+        if paths is None:
+            fail(f"{name}: bCNC could not import the drawing")
+        for layer, solution in solutions_of(report):
+            arcs = len(solution["contour"]["arcs"])
+            on_layer = [p for p in paths if p["layer"] == layer]
+            if len(on_layer) != 1 or on_layer[0]["arcs"] != arcs or on_layer[0]["lines"]:
+                fail(f"{name}, {layer}: bCNC made {on_layer} for one path of {arcs} arcs")
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--calc", required=True)
+    parser.add_argument("--inputs", default=os.path.join(HERE, "inputs.txt"))
     parser.add_argument("--work", required=True)
-    parser.add_argument("--librecad")
+    parser.add_argument("--client", required=True,
+                        choices=["ezdxf", "librecad", "freecad", "bcnc"])
+    parser.add_argument("--program", help="the client's program (bCNC: its source folder)")
     parser.add_argument("--pdftoppm")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
-    if args.librecad:
-        dxf_file = os.path.join(args.work, "example.dxf")
-        run_calc(args.calc, ["--dxf", dxf_file] + CASES[0][1])
-        check_librecad(args.librecad, args.pdftoppm, dxf_file, args.work)
-        print("ok")
-        return
-    import ezdxf
-    for what, arguments in CASES:
-        dxf_file = os.path.join(args.work, "drawing.dxf")
-        report = json.loads(run_calc(args.calc, ["--format", "json", "--dxf", dxf_file] + arguments))
-        sectors = (report["input"]["sector_angle_1"], report["input"]["sector_angle_2"])
-        if check_drawing(ezdxf, dxf_file, report, what, sectors) == 0:
-            fail(f"{what}: no solution to check")
-        check_third_arc_side(ezdxf, dxf_file, what)
+    drawings = make_drawings(args.calc, args.inputs, args.work)
+    if args.client == "ezdxf":
+        check_with_ezdxf(drawings)
+    elif args.client == "librecad":
+        check_with_librecad(drawings, args.program, args.pdftoppm, args.work)
+    elif args.client == "freecad":
+        check_with_freecad(drawings, args.program, args.work)
+    else:
+        check_with_bcnc(drawings, args.program, args.work)
     print("ok")
 
 

@@ -1,0 +1,81 @@
+#include "contour/drawing_layout.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace kontur {
+
+namespace {
+
+constexpr double LABEL_HEIGHT_PER_SIZE = 1.0 / 40;
+constexpr double LABEL_OFFSET = 0.3;          // in label heights
+constexpr double LABEL_WIDTH_PER_CHAR = 0.7;  // in label heights, generous
+
+// The ends of an arc and the points where it crosses the axes through its
+// centre: the corners of its bounding box lie among them.
+void add_arc(ExactBox& box, const ExactArc& arc) {
+    box.add(arc.start);
+    box.add(arc.end);
+    // Counter-clockwise from the first angle over the sweep.
+    const double first = arc.ccw ? arc.start_angle : arc.end_angle;
+    constexpr ExactPoint AXES[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (int quarter = 0; quarter < 8; ++quarter) {
+        const double axis = 90.0 * quarter;
+        if (axis > first && axis < first + arc.sweep) {
+            const ExactPoint direction = AXES[quarter % 4];
+            box.add(
+                {arc.centre.x + arc.radius * direction.x, arc.centre.y + arc.radius * direction.y});
+        }
+    }
+}
+
+}  // namespace
+
+void ExactBox::add(ExactPoint p) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    bottom = std::min(bottom, p.y);
+    top = std::max(top, p.y);
+}
+
+double ExactBox::size() const {
+    return empty() ? 0 : std::max(right - left, top - bottom);
+}
+
+ExactBox geometry_box(const ContourSet& contours) {
+    ExactBox box;
+    for (const SolutionContour& contour : contours) {
+        for (const ExactArc& arc : contour.arcs())
+            add_arc(box, arc);
+        for (const ExactLine& line : contour.lines) {
+            box.add(line.from);
+            box.add(line.to);
+        }
+        for (const ContourPoint& point : contour.points)
+            box.add(point.position);
+    }
+    return box;
+}
+
+double label_height(const ExactBox& geometry) {
+    const double size = geometry.size();
+    return (size > 0 ? size : 1.0) * LABEL_HEIGHT_PER_SIZE;
+}
+
+ExactPoint label_corner(const ContourPoint& point, double height) {
+    return {point.position.x + LABEL_OFFSET * height, point.position.y + LABEL_OFFSET * height};
+}
+
+ExactBox drawing_box(const ContourSet& contours, double height) {
+    ExactBox box = geometry_box(contours);
+    for (const SolutionContour& contour : contours)
+        for (const ContourPoint& point : contour.points) {
+            const ExactPoint corner = label_corner(point, height);
+            const auto characters = static_cast<double>(std::string_view(point.name).size());
+            box.add(corner);
+            box.add({corner.x + LABEL_WIDTH_PER_CHAR * height * characters, corner.y + height});
+        }
+    return box;
+}
+
+}  // namespace kontur

@@ -1,0 +1,36 @@
+// How the drawings made from contours (DXF, SVG) are laid out: the box around
+// what they draw, and the point names, one text height for the whole drawing,
+// each written up and to the right of its point.
+#pragma once
+
+#include <cmath>
+
+#include "contour/contour.h"
+
+namespace kontur {
+
+// A box in the user's units, y upwards; empty until a point is added.
+struct ExactBox {
+    double left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
+
+    void add(ExactPoint p);
+    bool empty() const { return left > right; }
+    // The larger side, 0 when empty.
+    double size() const;
+};
+
+// The box round every arc, auxiliary line and named point of the contours.
+ExactBox geometry_box(const ContourSet& contours);
+
+// The height of the point names in a drawing of that box: a fortieth of its
+// larger side (of 1 for a box without size).
+double label_height(const ExactBox& geometry);
+
+// Where the name of a point starts: its lower-left corner.
+ExactPoint label_corner(const ContourPoint& point, double height);
+
+// The box round the geometry and the names of the points, each name taken
+// as a box of a generous width per character.
+ExactBox drawing_box(const ContourSet& contours, double label_height);
+
+}  // namespace kontur

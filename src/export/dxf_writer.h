@@ -1,0 +1,42 @@
+// The group codes and values of an ASCII DXF file. Each value is written in
+// the form its group code takes (text, real, whole number or handle), from one
+// table of the code ranges; a value of the wrong kind for its code is a fault
+// of the caller and throws.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "contour/contour.h"
+
+namespace kontur {
+
+class DxfWriter {
+  public:
+    // A text value (names, markers, the text of a label).
+    void put(int code, std::string_view text);
+    // A number: a real (shortest text that reads back to the same double,
+    // always with a decimal point, never in exponent form), a whole number,
+    // or a handle in hexadecimal, as the code says.
+    void put(int code, double number);
+    // x, y and z = 0 under code, code + 10 and code + 20.
+    void point(int code, ExactPoint p);
+
+    // A new handle, unique in the file.
+    unsigned new_handle() { return next_handle_++; }
+    // The handle the next new_handle would give, for $HANDSEED.
+    unsigned next_handle() const { return next_handle_; }
+
+    const std::string& text() const { return text_; }
+    std::string& text() { return text_; }
+
+  private:
+    void put_code(int code);
+    std::string text_;
+    unsigned next_handle_ = 1;
+};
+
+// A real as the DXF writer writes it.
+std::string dxf_real_text(double value);
+
+}  // namespace kontur

@@ -1,0 +1,161 @@
+#include "export/dxf_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "export/contours.h"
+#include "export/dxf_writer.h"
+#include "support/example_input.h"
+
+namespace kontur {
+namespace {
+
+using Pairs = std::vector<std::pair<int, std::string>>;
+
+// The file as (group code, value) pairs; a code line that is not a whole
+// number right-aligned in three columns fails the test.
+Pairs pairs_of(const std::string& dxf) {
+    Pairs pairs;
+    std::size_t at = 0;
+    while (at < dxf.size()) {
+        const std::size_t code_end = dxf.find('\n', at);
+        const std::size_t value_end = dxf.find('\n', code_end + 1);
+        if (code_end == std::string::npos || value_end == std::string::npos) {
+            ADD_FAILURE() << "a group without its value at " << at;
+            break;
+        }
+        const std::string code = dxf.substr(at, code_end - at);
+        EXPECT_GE(code.size(), 3u) << code;
+        pairs.emplace_back(std::stoi(code), dxf.substr(code_end + 1, value_end - code_end - 1));
+        at = value_end + 1;
+    }
+    return pairs;
+}
+
+std::string drawing_of(const ContourInput& input, float mode = 0) {
+    const Calculation calculation = calculate(input, mode);
+    return dxf_drawing(calculation.input, calculation_contours(calculation));
+}
+
+std::multiset<std::string> entity_kinds(const Pairs& pairs) {
+    std::multiset<std::string> kinds;
+    bool in_entities = false;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const auto& [code, value] = pairs[i];
+        if (code == 2 && i > 0 && pairs[i - 1].second == "SECTION")
+            in_entities = value == "ENTITIES";
+        else if (code == 0 && value == "ENDSEC")
+            in_entities = false;
+        else if (code == 0 && in_entities)
+            kinds.insert(value);
+    }
+    return kinds;
+}
+
+TEST(DxfReal, ShortestTextWithAPointAndNoExponent) {
+    const std::pair<double, const char*> table[] = {
+        {5, "5.0"},
+        {0.1, "0.1"},
+        {-0.0, "0.0"},
+        {-2.5, "-2.5"},
+        {60.000000000000014, "60.000000000000014"},
+        {1e-20, "0.00000000000000000001"},
+        {1e21, "1000000000000000000000.0"},
+    };
+    for (const auto& [value, text] : table) {
+        EXPECT_EQ(dxf_real_text(value), text);
+        EXPECT_EQ(std::strtod(dxf_real_text(value).c_str(), nullptr), value);
+    }
+}
+
+TEST(DxfWriter, FormatsEachValueAsItsCodeSays) {
+    DxfWriter dxf;
+    dxf.put(0, "ARC");
+    dxf.put(5, 26.0);
+    dxf.put(40, 2.0);
+    dxf.put(70, 4.0);
+    dxf.put(330, 255.0);
+    EXPECT_EQ(dxf.text(), "  0\nARC\n  5\n1A\n 40\n2.0\n 70\n4\n330\nFF\n");
+    EXPECT_THROW(dxf.put(8, 1.0), std::logic_error);     // a layer is a name
+    EXPECT_THROW(dxf.put(40, "2.0"), std::logic_error);  // a radius is a real
+    EXPECT_THROW(dxf.put(1234, 1.0), std::logic_error);  // a code of no known kind
+}
+
+// The file of the example: the header declares millimetres, every handle is
+// unique, the entities are arcs, lines and texts only, one text height, and
+// every real is written with its decimal point.
+TEST(DxfDrawing, ExampleFileIsWellFormed) {
+    const Pairs pairs = pairs_of(drawing_of(testing::four_case_input()));
+    std::map<std::string, std::string> header;
+    for (std::size_t i = 0; i + 1 < pairs.size() && pairs[i].second != "ENDSEC"; ++i)
+        if (pairs[i].first == 9)
+            header[pairs[i].second] = pairs[i + 1].second;
+    EXPECT_EQ(header["$ACADVER"], "AC1015");
+    EXPECT_EQ(header["$INSUNITS"], "4");
+    EXPECT_EQ(header["$MEASUREMENT"], "1");
+
+    std::set<std::string> handles, heights;
+    std::string kind;
+    for (const auto& [code, value] : pairs) {
+        if (code == 0)
+            kind = value;
+        if (code == 5 || code == 105) {
+            EXPECT_TRUE(handles.insert(value).second) << "handle " << value << " twice";
+        }
+        if (code >= 10 && code <= 59) {
+            EXPECT_NE(value.find('.'), std::string::npos) << code << " " << value;
+            EXPECT_EQ(value.find_first_of("eE"), std::string::npos) << code << " " << value;
+        }
+        if (code == 40 && kind == "TEXT")
+            heights.insert(value);
+    }
+    EXPECT_EQ(heights.size(), 1u);
+    EXPECT_LT(std::stoul(*handles.rbegin(), nullptr, 16),
+              std::stoul(header["$HANDSEED"], nullptr, 16));
+    const std::multiset<std::string> kinds = entity_kinds(pairs);
+    EXPECT_EQ(kinds.count("ARC"), 8u * 3);
+    EXPECT_EQ(kinds.count("LINE"), 8u * 6);
+    EXPECT_EQ(kinds.count("TEXT"), 2u + 8 * 3);
+    EXPECT_EQ(kinds.size(), kinds.count("ARC") + kinds.count("LINE") + kinds.count("TEXT"));
+}
+
+// An element whose colour is 0 is left out, as the screen leaves it out.
+TEST(DxfDrawing, ColourZeroLeavesItsElementsOut) {
+    struct Row {
+        const char* what;
+        float ContourInput::*colour;
+        const char* kind;
+        std::size_t left;
+    };
+    const Row rows[] = {
+        {"contour", &ContourInput::contour_colour, "ARC", 0},
+        {"auxiliary lines", &ContourInput::aux_line_colour, "LINE", 0},
+        {"point guards", &ContourInput::point_guard_colour, "TEXT", 2 + 8},
+        {"centre guards", &ContourInput::centre_guard_colour, "TEXT", 8 * 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ContourInput input = testing::four_case_input();
+        input.*row.colour = 0;
+        EXPECT_EQ(entity_kinds(pairs_of(drawing_of(input))).count(row.kind), row.left);
+    }
+}
+
+TEST(DxfDrawing, WithoutSolutionsOnlyTheTablesRemain) {
+    ContourInput input = testing::four_case_input();
+    input.x2 = 100;
+    const std::string dxf = drawing_of(input);
+    EXPECT_TRUE(entity_kinds(pairs_of(dxf)).empty());
+    EXPECT_NE(dxf.find("GEGEBEN"), std::string::npos);
+    EXPECT_EQ(dxf.find("LOESUNG"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kontur
