@@ -6,8 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/program.h"
-#include "app/program_state.h"
+#include "calculation/calculation.h"
 #include "drawing/case_views.h"
 #include "geometry/geometry.h"
 #include "support/example_input.h"
@@ -47,12 +46,7 @@ const Row ROWS[] = {
 };
 
 CaseResults solved(const ContourInput& input) {
-    ProgramState state;
-    state.input = input;
-    state.display.sector_rad_1 = input.sector_angle_1;
-    state.display.sector_rad_2 = input.sector_angle_2;
-    run_calculation(state);
-    return state.results;
+    return calculate(input, 0).results;
 }
 
 double scale_of(const ContourInput& in) {
@@ -199,11 +193,7 @@ TEST(SolutionContour, EmptyAndWholeSectors) {
 // middle lies within the screen's arc of the same circle (screen angles are
 // counter-clockwise with y downwards, so a y-up angle a is the screen's -a).
 TEST(SolutionContour, TakesTheSidesTheScreenDraws) {
-    ProgramState state;
-    state.input = testing::four_case_input();
-    state.display.sector_rad_1 = state.input.sector_angle_1;
-    state.display.sector_rad_2 = state.input.sector_angle_2;
-    run_calculation(state);
+    const Calculation state = calculate(testing::four_case_input(), 0);
     const auto within = [](double angle, float start, float end) {
         const double two_pi = 2 * std::numbers::pi;
         const double span = std::fmod(end - start + 2 * two_pi, two_pi);
