@@ -7,25 +7,15 @@
 #include <cstring>
 #include <vector>
 
+#include "support/pictures.h"
+
 namespace kontur {
 namespace {
 
 constexpr std::size_t PITCH = 4 * SCREEN_WIDTH + 12;  // a padded row, as textures have
 constexpr std::uint8_t UNTOUCHED = 0xA5;
 
-struct Picture {
-    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(SCREEN_WIDTH * SCREEN_HEIGHT);
-    Palette palette{};
-    Picture() {
-        for (int y = 0; y < SCREEN_HEIGHT; ++y)
-            for (int x = 0; x < SCREEN_WIDTH; ++x)
-                pixels[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(x * 7 + y * 13);
-        for (int i = 0; i < 16; ++i)
-            palette[i] = {static_cast<std::uint8_t>(i * 4), static_cast<std::uint8_t>(63 - i),
-                          static_cast<std::uint8_t>(i * 3 % 64)};
-    }
-    Frame frame() const { return {pixels.data(), &palette, true}; }
-};
+using Picture = testing::PatternedPicture;
 
 // The four bytes one pixel must have in memory.
 std::array<std::uint8_t, 4> expected_bytes(const Palette& palette, std::uint8_t attribute,

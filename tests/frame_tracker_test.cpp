@@ -82,15 +82,7 @@ class TrackingDevice : public ScriptDevice {
 };
 
 TEST(FrameTracker, AWholeSessionNeverShowsAStalePicture) {
-    // Typing with Backspace, a refused entry, pages, both display modes, an
-    // enlargement, refused keys, a new calculation and the end.
-    const std::string script =
-        "key Space\n" + testing::type_fields({"0", "0", "2", "10", "0", "2", "8"}) +
-        "type 9x\nkey Backspace\nkey Backspace\ntype 400\nkey Enter\nkey Enter\n" +
-        testing::type_fields({"", "", "", "", "", ""}) +
-        "key D\nkey W\nkey 1\nkey V\nkey Left\nkey x\nkey N\n" +
-        testing::type_fields({"", "", "", "", "", "", "", "", "", "", "", "", ""}) + "key E\n";
-    std::istringstream in(script);
+    std::istringstream in(testing::every_change_session());
     std::ostringstream events;
     TrackingDevice device(parse_script(in), "", events);
     Screen screen(device);

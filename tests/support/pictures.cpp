@@ -12,6 +12,15 @@ Pixels BlankScreen::picture() const {
     return picture_of(s.screen);
 }
 
+PatternedPicture::PatternedPicture() : pixels(SCREEN_WIDTH * SCREEN_HEIGHT) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            pixels[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(x * 7 + y * 13);
+    for (int i = 0; i < 16; ++i)
+        palette[i] = {static_cast<std::uint8_t>(i * 4), static_cast<std::uint8_t>(63 - i),
+                      static_cast<std::uint8_t>(i * 3 % 64)};
+}
+
 Pixels picture_of(const Screen& screen) {
     return {screen.pixels(), screen.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT};
 }

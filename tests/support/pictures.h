@@ -41,4 +41,14 @@ struct GlyphLine {
 // The lines drawn with the built font on a blank screen.
 Pixels glyph_lines_alone(const std::vector<GlyphLine>& lines);
 
+// A picture in which a misplaced or miscoloured pixel shows: neighbouring
+// pixels differ, some attributes have their high bits set (only the low four
+// count), and the 16 palette entries are distinct.
+struct PatternedPicture {
+    PatternedPicture();
+    Frame frame() const { return {pixels.data(), &palette, true}; }
+    Pixels pixels;
+    Palette palette{};
+};
+
 }  // namespace kontur::testing

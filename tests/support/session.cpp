@@ -50,4 +50,12 @@ std::string type_fields(const std::vector<std::string>& values) {
     return script;
 }
 
+std::string every_change_session() {
+    return "key Space\n" + type_fields({"0", "0", "2", "10", "0", "2", "8"}) +
+           "type 9x\nkey Backspace\nkey Backspace\ntype 400\nkey Enter\nkey Enter\n" +
+           type_fields({"", "", "", "", "", ""}) +
+           "key D\nkey W\nkey 1\nkey V\nkey Left\nkey x\nkey N\n" +
+           type_fields({"", "", "", "", "", "", "", "", "", "", "", "", ""}) + "key E\n";
+}
+
 }  // namespace kontur::testing

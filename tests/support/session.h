@@ -38,4 +38,9 @@ const GlyphFont& built_font();
 // Lines of keys that type the thirteen fields: each value followed by Enter.
 std::string type_fields(const std::vector<std::string>& values);
 
+// A whole session through every kind of change to the picture: typing with
+// Backspace, a refused entry, pages, both display modes, an enlargement, a
+// refused key, a new calculation with every value kept, the end.
+std::string every_change_session();
+
 }  // namespace kontur::testing
