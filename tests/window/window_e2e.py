@@ -608,22 +608,30 @@ def check_icon(xprop, env, window, icon_theme):
                       f"{wrong} pixels")
 
 
-def check_start_up(options, env, work, title, log, deadline):
-    """Starts the program on the bare display and ends it again: its window must
-    appear once, and show the title as it appears. Returns the milliseconds from the
-    start to the window's appearance and to the start of the first capture that saw
-    the title in it."""
+def start_bare(options, env, work, log, watch, deadline):
+    """Starts the program on a display without a window manager; returns the process
+    and its window once it is mapped."""
+    process = subprocess.Popen([options.kontur], cwd=work, env=dict(env, SDL_AUDIODRIVER="dummy"),
+                               stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                               preexec_fn=die_with_parent)
+    window = watch.read(min(max(deadline.left(), 1), 20))
+    if window is None:
+        stop(process)
+        raise Failure("at start-up: no window appeared")
+    return process, window
+
+
+def check_start_up(options, env, work, title, after_title, log, deadline):
+    """Starts the program on the bare display: its window must appear once, and show
+    the title as it appears; after Alt+Enter twice the next key's picture must be
+    the replay tool's (after_title). Returns the
+    milliseconds from the start to the window's appearance and to the start of the
+    first capture that saw the title in it."""
     watch = desktop.TopLevelWatch(env["DISPLAY"])
     process = None
     try:
         started = time.monotonic()
-        process = subprocess.Popen([options.kontur], cwd=work,
-                                   env=dict(env, SDL_AUDIODRIVER="dummy"),
-                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                   preexec_fn=die_with_parent)
-        window = watch.read(min(max(deadline.left(), 1), 20))
-        if window is None:
-            raise Failure("at start-up: no window appeared")
+        process, window = start_bare(options, env, work, log, watch, deadline)
         mapped = watch.first(desktop.MAP_NOTIFY) - started
         # The picture follows the map within a few X requests; a loaded machine may
         # let another client's capture in between.
@@ -645,12 +653,48 @@ def check_start_up(options, env, work, title, log, deadline):
         watch.read(0.3)
         if watch.count(desktop.MAP_NOTIFY) != 1 or watch.destroyed(window):
             raise Failure("at start-up: the window appeared more than once")
+        # Without a window manager nobody makes the window full screen, and SDL
+        # takes the request as done: the picture must stay where the window has it.
+        # The key after the two is drawn only once both have been handled.
+        bare = Window(options, env, process, work)
+        bare.id = str(window)
+        bare.tool([options.xdotool, "windowfocus", "--sync", bare.id])
+        for _ in range(2):
+            bare.send(Key("Alt+Enter", ["key", "alt+Return"]))
+        bare.send(Key("key Space", ["key", "space"]))
+        bare.wait_for(shot_name(1), after_title,
+                      Deadline(min(max(deadline.left(), 1), 10)))
         # Ending the program from outside closes its window: a clean end.
         process.terminate()
         status = process.wait(timeout=10)
         if status != 0:
             raise Failure(f"the program ended with status {status} when told to end")
         return mapped * 1000, shown * 1000
+    finally:
+        watch.close()
+        stop(process)
+
+
+def check_window_destroyed(options, env, work, deadline):
+    """Another client destroys the program's window: the program ends as if the
+    window had been closed, with status 0 and nothing on standard error."""
+    watch = desktop.TopLevelWatch(env["DISPLAY"])
+    process = None
+    messages = os.path.join(work, "kontur-destroyed.log")
+    try:
+        with open(messages, "w") as log:
+            process, window = start_bare(options, env, work, log, watch, deadline)
+            subprocess.run([options.xdotool, "windowclose", str(window)], env=env,
+                           capture_output=True, timeout=10)
+            try:
+                status = process.wait(timeout=max(min(deadline.left(), 10), 1))
+            except subprocess.TimeoutExpired:
+                raise Failure("the program went on after its window was destroyed") from None
+        with open(messages) as log:
+            said = log.read().strip()
+        if status != 0 or said:
+            raise Failure(f"after its window was destroyed the program ended with status "
+                          f"{status}{', saying: ' + said if said else ''}")
     finally:
         watch.close()
         stop(process)
@@ -677,9 +721,12 @@ def play(options, steps, record, work, deadline):
             env["ASAN_OPTIONS"] = ":".join(
                 filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
             title = read_indexed_png(os.path.join(work, shot_name(0) + ".png"))
-            mapped_ms, title_ms = check_start_up(options, env, work, title, kontur_log, deadline)
+            after_title = read_indexed_png(os.path.join(work, shot_name(1) + ".png"))
+            mapped_ms, title_ms = check_start_up(options, env, work, title, after_title,
+                                                 kontur_log, deadline)
             print(f"start-up: the window appeared {mapped_ms:.0f} ms after the program was "
                   f"started; the first capture showing the title was taken at {title_ms:.0f} ms")
+            check_window_destroyed(options, env, work, deadline)
             window_manager = desktop.start_window_manager(options.window_manager, options.xprop,
                                                           display, xvfb_log, die_with_parent)
             tones = ToneTracker(audio_path)

@@ -1,16 +1,19 @@
 #include "platform/sdl/sdl_device.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "icon/icon.h"
 #include "platform/sdl/quiet_stderr.h"
-#include "platform/sdl/x11_teardown.h"
 #include "screen/frame_pixels.h"
 #include "screen/keys.h"
+#include "screen/scaled_pixels.h"
 #include "text/cp437.h"
 
 namespace kontur {
@@ -73,6 +76,41 @@ bool is_fullscreen_toggle(const SDL_Keysym& sym) {
     return (sym.sym == SDLK_RETURN || sym.sym == SDLK_KP_ENTER) && (sym.mod & KMOD_ALT) != 0;
 }
 
+// The 32-bit layout of a surface's pixels, when it is one the conversion writes.
+std::optional<PixelLayout> layout_of(const SDL_PixelFormat& format) {
+    if (format.BytesPerPixel != 4)
+        return std::nullopt;
+    for (const PixelLayout layout : {PixelLayout::Argb8888, PixelLayout::RgbaBytes}) {
+        // Pure red, green and blue in the layout are the surface's channel masks.
+        Palette primaries{};
+        primaries[1].red = primaries[2].green = primaries[3].blue = 63;
+        const auto colours = colour_table(primaries, layout);
+        const std::uint32_t alpha = colours[0];
+        if (format.Rmask == (colours[1] & ~alpha) && format.Gmask == (colours[2] & ~alpha) &&
+            format.Bmask == (colours[3] & ~alpha))
+            return layout;
+    }
+    return std::nullopt;
+}
+
+// Where the picture stands in a window of this many pixels: the largest whole
+// multiple that fits, centred.
+struct Placement {
+    int scale = 1, left = 0, top = 0;
+};
+
+Placement place_picture(int width, int height) {
+    Placement place;
+    place.scale = std::max(1, std::min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT));
+    place.left = (width - SCREEN_WIDTH * place.scale) / 2;
+    place.top = (height - SCREEN_HEIGHT * place.scale) / 2;
+    return place;
+}
+
+bool holds_picture(SDL_Point area) {
+    return area.x >= SCREEN_WIDTH && area.y >= SCREEN_HEIGHT;
+}
+
 }  // namespace
 
 SdlDevice::SdlDevice() {
@@ -87,20 +125,15 @@ SdlDevice::SdlDevice() {
     window_ = SDL_CreateWindow("Konturberechnungsprogramm (Kreise)", SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ != nullptr) {
-        set_icon();
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    }
-    if (renderer_ != nullptr)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (texture_ == nullptr) {
+    if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
         const std::string reason = SDL_GetError();
         release();
         throw std::runtime_error("cannot open a window: " + reason);
     }
-    SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    set_icon();
+    // A window smaller than the picture would cut it off.
+    SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+    x11_ = X11WindowWatch(window_);
     SDL_StartTextInput();
 }
 
@@ -116,13 +149,12 @@ void SdlDevice::set_icon() {
 }
 
 void SdlDevice::open_video() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    // The picture is converted on the CPU anyway and only scaled by whole pixels:
-    // SDL's software renderer does that without setting up a graphics driver, which
-    // would cost more start-up time than the program spends on all its screens.
-    // A user's SDL_RENDER_DRIVER or SDL_FRAMEBUFFER_ACCELERATION still wins.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // The picture is converted and scaled by whole pixels on the CPU, straight
+    // into the window's own pixels (shared memory with the X server): no graphics
+    // driver is set up, which would cost more start-up time than the program
+    // spends on all its screens. A user's SDL_FRAMEBUFFER_ACCELERATION still wins.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    X11WindowWatch::install_error_handler();
     // Probing the video back ends prints their complaints (no XDG_RUNTIME_DIR, no
     // Wayland socket) on standard error; the program says itself what went wrong.
     if (with_quiet_stderr([] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }) != 0)
@@ -143,18 +175,11 @@ SdlDevice::~SdlDevice() {
 
 void SdlDevice::release() {
     tone_.close();
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "x11") == 0)
-        ignore_x_errors_from_now_on();
-    if (texture_ != nullptr)
-        SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr)
-        SDL_DestroyRenderer(renderer_);
+    X11WindowWatch::ignore_errors_from_now_on();
     if (window_ != nullptr)
         SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
+    surface_ = nullptr;
     SDL_Quit();
 }
 
@@ -162,43 +187,98 @@ void SdlDevice::show_error(const std::string& title, const std::string& message)
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
 }
 
-void SdlDevice::compose() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-}
-
-void SdlDevice::render() {
-    compose();
-    SDL_RenderPresent(renderer_);
-}
-
 void SdlDevice::present(const Frame& frame) {
-    if (!shown_.take_if_changed(frame))
+    frame_ = frame;
+    draw(frame);
+}
+
+SDL_Point SdlDevice::visible_area(const SDL_Surface& surface) const {
+    SDL_Point area{surface.w, surface.h};
+    if (const auto window = x11_.size()) {
+        area.x = std::min(area.x, window->x);
+        area.y = std::min(area.y, window->y);
+    }
+    return area;
+}
+
+void SdlDevice::draw(const Frame& frame) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
+        surface_ = nullptr;
+        return;  // drawn whole once the window has a surface again
+    }
+    const std::optional<PixelLayout> layout = layout_of(*surface->format);
+    const SDL_Point area = visible_area(*surface);
+    const bool direct = layout && holds_picture(area);
+    const bool whole =
+        whole_asked_ || !direct || surface != surface_ || area.x != area_.x || area.y != area_.y;
+    if (whole)
+        changed_.forget();
+    const std::vector<RowBand>& bands = changed_.take(frame);
+    if (bands.empty())
         return;  // nothing changed since the last picture
-    void* target = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &target, &pitch) != 0)
-        return;
-    frame_to_colour_pixels(frame, PixelLayout::Argb8888, static_cast<std::uint8_t*>(target),
-                           static_cast<std::size_t>(pitch));
-    SDL_UnlockTexture(texture_);
-    // The first picture is composed before the window is mapped and handed over
+    const Placement place = place_picture(area.x, area.y);
+    if (!direct) {
+        draw_through_copy(
+            frame, *surface,
+            {place.left, place.top, SCREEN_WIDTH * place.scale, SCREEN_HEIGHT * place.scale});
+    } else {
+        if (whole)
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return;
+        const std::size_t pitch = static_cast<std::size_t>(surface->pitch);
+        std::uint8_t* origin = static_cast<std::uint8_t*>(surface->pixels) +
+                               pitch * static_cast<std::size_t>(place.top) + 4 * place.left;
+        for (const RowBand& band : bands)
+            scaled_rows_to_colour_pixels(frame, *layout, place.scale, band, origin, pitch);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+    }
+    surface_ = surface;
+    area_ = area;
+    whole_asked_ = false;
+    // The first picture is drawn before the window is mapped and handed over
     // right after, so the window never shows an empty frame.
-    compose();
     if (!window_shown_) {
         SDL_ShowWindow(window_);
         window_shown_ = true;
     }
-    SDL_RenderPresent(renderer_);
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    rects_.clear();
+    for (const RowBand& band : bands)
+        rects_.push_back({place.left, place.top + band.first * place.scale,
+                          SCREEN_WIDTH * place.scale, (band.end - band.first) * place.scale});
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+}
+
+void SdlDevice::draw_through_copy(const Frame& frame, SDL_Surface& surface, SDL_Rect target) {
+    copy_.resize(4 * SCREEN_WIDTH * SCREEN_HEIGHT);
+    frame_to_colour_pixels(frame, PixelLayout::Argb8888, copy_.data(), 4 * SCREEN_WIDTH);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        copy_.data(), SCREEN_WIDTH, SCREEN_HEIGHT, 32, 4 * SCREEN_WIDTH, SDL_PIXELFORMAT_ARGB8888);
+    if (source == nullptr)
+        return;
+    SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+    SDL_BlitScaled(source, nullptr, &surface, &target);
+    SDL_FreeSurface(source);
+}
+
+void SdlDevice::redraw_whole() {
+    whole_asked_ = true;
+    if (frame_.pixels != nullptr)
+        draw(frame_);
 }
 
 void SdlDevice::toggle_fullscreen() {
-    // The desktop's own mode: nothing is switched, and the renderer keeps scaling by
+    // The desktop's own mode: nothing is switched, and the picture stays scaled by
     // whole pixels, centred, with black around.
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    render();
+    redraw_whole();
 }
 
 void SdlDevice::handle_event(const SDL_Event& event) {
@@ -224,7 +304,12 @@ void SdlDevice::handle_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                render();
+                redraw_whole();
+            break;
+        case SDL_SYSWMEVENT:
+            x11_.take(event);
+            if (x11_.destroyed())
+                throw WindowClosed();
             break;
         default:
             break;

@@ -1,5 +1,7 @@
 // The interactive device: an SDL2 window showing the 640 x 480 picture scaled
 // by whole multiples, keys from the keyboard, the tone through SDL audio.
+// The picture is drawn straight into the window's own pixels, converted and
+// enlarged in one pass, and only the rows that changed are redrawn and sent.
 #pragma once
 
 #include <SDL.h>
@@ -7,9 +9,11 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_tone.h"
-#include "screen/frame_tracker.h"
+#include "platform/sdl/x11_window.h"
+#include "screen/changed_rows.h"
 #include "screen/screen.h"
 
 namespace kontur {
@@ -51,16 +55,33 @@ class SdlDevice : public Device {
     void wait_for_event();
     void handle_event(const SDL_Event& event);
     void toggle_fullscreen();
-    void compose();
-    void render();
+    // The part of the window surface that the window shows: all of it, except
+    // where SDL believes the window larger than the X server has it.
+    SDL_Point visible_area(const SDL_Surface& surface) const;
+    // Draws what changed of the frame into the window and sends it to the screen.
+    void draw(const Frame& frame);
+    // A surface the conversion cannot write, or one smaller than the picture:
+    // SDL converts, scales and clips from a copy of the picture into target.
+    void draw_through_copy(const Frame& frame, SDL_Surface& surface, SDL_Rect target);
+    // After the window was uncovered, resized or changed to or from full screen.
+    void redraw_whole();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    X11WindowWatch x11_;
     SdlTone tone_;
     bool window_shown_ = false;
     std::deque<std::string> keys_;
-    FrameTracker shown_;
+    // The picture last drawn, kept to redraw it into a new window surface.
+    Frame frame_{nullptr, nullptr, false};
+    ChangedRows changed_;
+    // The window surface drawn into last, as SDL gave it, and the part of it that
+    // the window shows: a new one (after a resize or a change to full screen) is
+    // drawn whole.
+    SDL_Surface* surface_ = nullptr;
+    SDL_Point area_{0, 0};
+    bool whole_asked_ = false;
+    std::vector<SDL_Rect> rects_;
+    std::vector<std::uint8_t> copy_;
 };
 
 }  // namespace kontur

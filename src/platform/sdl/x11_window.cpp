@@ -1,0 +1,78 @@
+#include "platform/sdl/x11_window.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+namespace kontur {
+
+namespace {
+
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+
+// Xlib's handler as it was before ours: it prints the error and ends the program.
+ErrorHandler& previous_handler() {
+    static ErrorHandler handler = nullptr;
+    return handler;
+}
+
+// Set once the window is being torn down.
+bool& ignoring_every_error() {
+    static bool ignoring = false;
+    return ignoring;
+}
+
+int ignore_errors_about_gone_windows(Display* display, XErrorEvent* error) {
+    if (ignoring_every_error() || error->error_code == BadWindow ||
+        error->error_code == BadDrawable)
+        return 0;
+    const ErrorHandler previous = previous_handler();
+    return previous != nullptr ? previous(display, error) : 0;
+}
+
+}  // namespace
+
+X11WindowWatch::X11WindowWatch(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return;
+    window_id_ = info.info.x11.window;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(info.info.x11.display, window_id_, &attributes) != 0) {
+        width_ = attributes.width;
+        height_ = attributes.height;
+    }
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void X11WindowWatch::install_error_handler() {
+    const ErrorHandler previous = XSetErrorHandler(ignore_errors_about_gone_windows);
+    if (previous != ignore_errors_about_gone_windows)
+        previous_handler() = previous;
+}
+
+void X11WindowWatch::take(const SDL_Event& event) {
+    if (window_id_ == 0 || event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return;
+    const XEvent& x_event = event.syswm.msg->msg.x11.event;
+    if (x_event.type == DestroyNotify && x_event.xdestroywindow.window == window_id_) {
+        destroyed_ = true;
+    } else if (x_event.type == ConfigureNotify && x_event.xconfigure.window == window_id_) {
+        width_ = x_event.xconfigure.width;
+        height_ = x_event.xconfigure.height;
+    }
+}
+
+std::optional<SDL_Point> X11WindowWatch::size() const {
+    if (window_id_ == 0 || width_ <= 0 || height_ <= 0)
+        return std::nullopt;
+    return SDL_Point{width_, height_};
+}
+
+void X11WindowWatch::ignore_errors_from_now_on() {
+    ignoring_every_error() = true;
+}
+
+}  // namespace kontur

@@ -1,0 +1,48 @@
+// The window's life on X11: another client may destroy it, the X connection then
+// reports errors about it that Xlib would end the program on, and without a
+// window manager SDL takes a request for full screen as done although the window
+// kept its size.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+namespace kontur {
+
+// Watches one SDL window on the X11 video driver; does nothing on any other.
+class X11WindowWatch {
+  public:
+    // Before SDL opens the video: from then on an X error about a window or a
+    // drawing target that no longer exists ends nothing, because the window may be
+    // destroyed by another client between two of SDL's requests, and its end is
+    // seen as an event. Other X errors keep Xlib's handling. SDL puts back the
+    // handler it found when it closes its X connections, where the answers to its
+    // last requests about the window arrive, so this one is set before SDL starts.
+    static void install_error_handler();
+
+    X11WindowWatch() = default;
+    // Asks SDL for the raw X events of the window.
+    explicit X11WindowWatch(SDL_Window* window);
+
+    // Takes note of what an event says about the window.
+    void take(const SDL_Event& event);
+    // The window was destroyed (by another client: the program destroys its own
+    // only at its end).
+    bool destroyed() const { return destroyed_; }
+    // The window's size in pixels as the X server reported it last; none when the
+    // window is not an X11 window.
+    std::optional<SDL_Point> size() const;
+
+    // Called once the window is being torn down: from now on no X error ends
+    // anything (SDL wakes its waiting event loop with a message to the window,
+    // which on a busy server may arrive only after the window is gone).
+    static void ignore_errors_from_now_on();
+
+  private:
+    unsigned long window_id_ = 0;  // 0: not an X11 window
+    int width_ = 0, height_ = 0;
+    bool destroyed_ = false;
+};
+
+}  // namespace kontur
