@@ -327,10 +327,10 @@ def die_with_parent():
     LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
-def start_xvfb(xvfb, log, deadline):
+def start_xvfb(xvfb, log, deadline, screen=XVFB_SCREEN):
     read_end, write_end = os.pipe()
     process = subprocess.Popen(
-        [xvfb, "-displayfd", str(write_end), "-screen", "0", XVFB_SCREEN, "-nolisten", "tcp",
+        [xvfb, "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
          "-noreset"],
         pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
         preexec_fn=die_with_parent)

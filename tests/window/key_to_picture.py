@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""How long the window takes from a key to its picture, at twice the size and at
+the screen's size, and how much processor time each key costs.
+
+Two copies of the program run at once, each under its own virtual X server (Xvfb):
+one on a screen large enough for the window at twice the size, one on a screen
+that only has room for the single size. Each gets the same keys through the XTest
+extension, alternately, so that both see the same load on the machine: on the
+data-entry screen a digit and Backspace, over and over, each changing one text
+cell of the field. The time from sending a key to the first damage the X server
+reports on the window (XDamage) is the key's time to its picture; the program's
+processor time over all keys, read from /proc, gives the time per key.
+
+Fails when the median time at twice the size exceeds --max-ratio times the median
+at the single size. Prints the figures either way.
+"""
+
+import argparse
+import ctypes
+import os
+import select
+import statistics
+import subprocess
+import sys
+import time
+
+import desktop
+from window_e2e import Deadline, Failure, die_with_parent, start_xvfb, stop, thread_usage
+
+SCREENS = {2: "1600x1200x24", 1: "1024x768x24"}
+DAMAGE_REPORT_NON_EMPTY = 3
+DAMAGE_NOTIFY = 0
+KEY_PAUSE_SECONDS = 0.03  # lets the damage of one key settle before the next
+
+
+def _libraries():
+    x = ctypes.CDLL("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XPending.argtypes = [ctypes.c_void_p]
+    x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+    x.XStringToKeysym.restype = ctypes.c_ulong
+    x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x.XKeysymToKeycode.restype = ctypes.c_ubyte
+    x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    damage = ctypes.CDLL("libXdamage.so.1")
+    damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                             ctypes.POINTER(ctypes.c_int)]
+    damage.XDamageCreate.restype = ctypes.c_ulong
+    damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+    damage.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                       ctypes.c_ulong]
+    xtest = ctypes.CDLL("libXtst.so.6")
+    xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                        ctypes.c_ulong]
+    return x, damage, xtest
+
+
+class Program:
+    """One copy of the program on its own X server, with its window's damage watched."""
+
+    def __init__(self, options, kontur, scale, work, log, deadline):
+        self.x, self.damage_lib, self.xtest = _libraries()
+        self.scale, self.times = scale, []
+        self.xvfb = self.process = None
+        self.connection = None
+        self.xvfb, display = start_xvfb(options.xvfb, log, deadline, SCREENS[scale])
+        env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        env.update(DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        watch = desktop.TopLevelWatch(display)
+        try:
+            self.process = subprocess.Popen([kontur], cwd=work, env=env,
+                                            stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                            preexec_fn=die_with_parent)
+            self.window = watch.read(min(max(deadline.left(), 1), 20))
+        finally:
+            watch.close()
+        if self.window is None:
+            raise Failure(f"at {scale} x: no window appeared")
+        self.connection = self.x.XOpenDisplay(display.encode())
+        event_base, error_base = ctypes.c_int(), ctypes.c_int()
+        if not self.damage_lib.XDamageQueryExtension(self.connection, ctypes.byref(event_base),
+                                                     ctypes.byref(error_base)):
+            raise Failure("the X server has no DAMAGE extension")
+        self.damage_event = event_base.value + DAMAGE_NOTIFY
+        self.damage = self.damage_lib.XDamageCreate(self.connection, self.window,
+                                                    DAMAGE_REPORT_NON_EMPTY)
+        self.x.XSetInputFocus(self.connection, self.window, 2, 0)  # RevertToParent, CurrentTime
+        self.x.XSync(self.connection, 0)
+        self.event = ctypes.create_string_buffer(192)
+
+    def keycode(self, name):
+        return self.x.XKeysymToKeycode(self.connection, self.x.XStringToKeysym(name.encode()))
+
+    def drain(self):
+        while self.x.XPending(self.connection):
+            self.x.XNextEvent(self.connection, self.event)
+
+    def press(self, name, deadline):
+        """Sends the key and returns the seconds until the window's first damage."""
+        code = self.keycode(name)
+        self.damage_lib.XDamageSubtract(self.connection, self.damage, 0, 0)
+        self.x.XSync(self.connection, 0)
+        self.drain()
+        sent = time.monotonic()
+        self.xtest.XTestFakeKeyEvent(self.connection, code, 1, 0)
+        self.xtest.XTestFakeKeyEvent(self.connection, code, 0, 0)
+        self.x.XFlush(self.connection)
+        fd = self.x.XConnectionNumber(self.connection)
+        while True:
+            while self.x.XPending(self.connection):
+                self.x.XNextEvent(self.connection, self.event)
+                if ctypes.c_int.from_buffer(self.event).value == self.damage_event:
+                    return time.monotonic() - sent
+            if self.process.poll() is not None:
+                raise Failure(f"at {self.scale} x the program ended with status "
+                              f"{self.process.returncode}")
+            deadline.check(f"at {self.scale} x: no picture after the key {name}")
+            select.select([fd], [], [], 0.05)
+
+    def close(self):
+        if self.connection:
+            self.x.XCloseDisplay(self.connection)
+            self.connection = None
+        stop(self.process)
+        stop(self.xvfb)
+
+
+def median_ms(times):
+    return statistics.median(times) * 1000
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--kontur", required=True)
+    parser.add_argument("--xvfb", default="Xvfb")
+    parser.add_argument("--work", required=True, help="folder for the logs")
+    parser.add_argument("--keys", type=int, default=60, help="keys sent to each program")
+    parser.add_argument("--max-ratio", type=float, default=1.3,
+                        help="largest median time at twice the size over the single size")
+    parser.add_argument("--timeout", type=float, default=60, help="seconds for everything")
+    options = parser.parse_args()
+    deadline = Deadline(options.timeout)
+    work = os.path.abspath(options.work)
+    os.makedirs(work, exist_ok=True)
+    programs = []
+    try:
+        with open(os.path.join(work, "key-to-picture.log"), "w") as log:
+            for scale in SCREENS:
+                programs.append(Program(options, os.path.abspath(options.kontur), scale, work,
+                                        log, deadline))
+            for program in programs:
+                program.press("space", deadline)  # from the title to the data entry
+            time.sleep(KEY_PAUSE_SECONDS)
+            usage_before = [thread_usage(p.process.pid)[0] for p in programs]
+            for index in range(options.keys):
+                name = "1" if index % 2 == 0 else "BackSpace"
+                for program in programs:
+                    program.times.append(program.press(name, deadline))
+                    time.sleep(KEY_PAUSE_SECONDS)
+            usage = [thread_usage(p.process.pid)[0] - before
+                     for p, before in zip(programs, usage_before)]
+    except (Failure, desktop.DesktopFailure) as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        for program in programs:
+            program.close()
+    medians = {}
+    for program, seconds in zip(programs, usage):
+        medians[program.scale] = median_ms(program.times)
+        print(f"{program.scale} x: key to picture {medians[program.scale]:.2f} ms (median of "
+              f"{len(program.times)} keys, slowest {max(program.times) * 1000:.2f} ms); "
+              f"{seconds / len(program.times) * 1000:.3f} ms of processor time per key")
+    ratio = medians[2] / medians[1]
+    print(f"twice the size takes {ratio:.2f} x the time of the single size")
+    if ratio > options.max_ratio:
+        print(f"FAILED: at twice the size a key takes {ratio:.2f} x as long as at the single "
+              f"size, more than {options.max_ratio}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
