@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/pages.h"
+#include "entry/data_entry.h"
 #include "support/example_input.h"
 #include "support/session.h"
 
@@ -36,6 +38,47 @@ TEST(NoSolution, EEndsTheProgramThroughTheExitSequence) {
     EXPECT_FALSE(result.finished);
     EXPECT_EQ(result.outcome.kind, RunOutcome::Kind::Exit);
     EXPECT_EQ(result.outcome.exit_status(), 0);
+}
+
+// Records what the program tells its observer, one line per call.
+struct RecordingObserver : RunObserver {
+    std::string log;
+    ContourInput values;
+    void title_shown() override { log += "title\n"; }
+    void entry_at(int field, const ContourInput& entered, int entered_count) override {
+        log += "field " + std::to_string(field) + " of " + std::to_string(entered_count) + "\n";
+        values = entered;
+    }
+    void results_shown(const ProgramState& state) override {
+        log += "results " + command_keys_acting(state) + "\n";
+    }
+};
+
+std::string fields_told(int from, int to, bool first_visit) {
+    std::string log;
+    for (int field = from; field <= to; ++field)
+        log += "field " + std::to_string(field) + " of " +
+               std::to_string(first_visit ? field : ENTRY_FIELD_COUNT) + "\n";
+    return log;
+}
+
+// The observer hears of every screen before the program waits on it, with the
+// values as they stand and the keys the page takes.
+TEST(Observer, HearsOfTheTitleEveryFieldAndEveryPageDrawn) {
+    testing::ScriptedScreen s("key Space\n" + type_fields(testing::FOUR_CASE_FIELDS) +
+                              "key 3\nkey x\nkey V\nkey W\nkey N\nkey Enter\ntype 45\n");
+    RecordingObserver observer;
+    EXPECT_THROW(run_program(s.screen, {std::string(KONTUR_BUILD_DIR) + "/ALPHAW.WRT"}, observer),
+                 ScriptFinished);
+    EXPECT_EQ(observer.log, "title\n" + fields_told(0, ENTRY_FIELD_COUNT, true) +
+                                "results DW1234\n"  // the first page of four cases
+                                "results DV\n"      // 3 enlarges, x is refused, V returns
+                                "results DW1234\n"
+                                "results DW1234\n" +  // the second page
+                                fields_told(0, 1, false));
+    // The second visit offers the values of the first, sector angles in degrees.
+    EXPECT_EQ(observer.values.r3, 8);
+    EXPECT_EQ(observer.values.sector_angle_1, ContourInput{}.sector_angle_1);
 }
 
 ProgramState state_with(float r3) {

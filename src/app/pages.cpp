@@ -112,6 +112,19 @@ bool selects(std::string_view keys, const std::string& key) {
     return key.size() == 1 && keys.find(key[0]) != std::string_view::npos;
 }
 
+// The row that acts on key, or nullptr when the key is refused.
+const Command* command_for(const ProgramState& state, const std::string& key) {
+    for (const Command& command : COMMANDS) {
+        if (!selects(command.keys, key) || !command.acts(state))
+            continue;
+        return command.apply == nullptr ? nullptr : &command;
+    }
+    return nullptr;
+}
+
+// The keys of the rows, in the order of the legend.
+constexpr std::string_view COMMAND_KEYS = "DWV1234";
+
 }  // namespace
 
 void clear_whole_screen(Screen& screen) {
@@ -140,18 +153,24 @@ void draw_page(Screen& screen, ProgramState& state) {
     screen.flush_keyboard();
 }
 
-void dispatch_command(Screen& screen, ProgramState& state, const std::string& key) {
-    for (const Command& command : COMMANDS) {
-        if (!selects(command.keys, key) || !command.acts(state))
-            continue;
-        if (command.apply == nullptr)
-            break;
-        command.apply(state);
-        clear_whole_screen(screen);
-        draw_page(screen, state);
-        return;
+bool dispatch_command(Screen& screen, ProgramState& state, const std::string& key) {
+    const Command* command = command_for(state, key);
+    if (command == nullptr) {
+        refuse_key(screen);
+        return false;
     }
-    refuse_key(screen);
+    command->apply(state);
+    clear_whole_screen(screen);
+    draw_page(screen, state);
+    return true;
+}
+
+std::string command_keys_acting(const ProgramState& state) {
+    std::string acting;
+    for (const char key : COMMAND_KEYS)
+        if (command_for(state, std::string(1, key)) != nullptr)
+            acting.push_back(key);
+    return acting;
 }
 
 }  // namespace kontur

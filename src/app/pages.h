@@ -18,7 +18,11 @@ void refuse_key(Screen& screen);
 void draw_page(Screen& screen, ProgramState& state);
 
 // Acts on one key other than N and E after a successful computation: redraws
-// or refuses with a flush and a beep.
-void dispatch_command(Screen& screen, ProgramState& state, const std::string& key);
+// or refuses with a flush and a beep. True when it redrew.
+bool dispatch_command(Screen& screen, ProgramState& state, const std::string& key);
+
+// The command keys (upper case, of D, W, V and 1 to 4) that act on the page
+// shown, in the legend's order; the others are refused.
+std::string command_keys_acting(const ProgramState& state);
 
 }  // namespace kontur

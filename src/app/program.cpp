@@ -36,7 +36,7 @@ void reset_paging(ProgramState& state) {
 
 enum class KeyLoopEnd { NewCalculation, EndProgram };
 
-KeyLoopEnd run_key_loop(Screen& screen, ProgramState& state) {
+KeyLoopEnd run_key_loop(Screen& screen, ProgramState& state, RunObserver& observer) {
     for (;;) {
         const std::string key = screen.poll_key();
         if (key.empty())
@@ -51,7 +51,8 @@ KeyLoopEnd run_key_loop(Screen& screen, ProgramState& state) {
             refuse_key(screen);
             continue;
         }
-        dispatch_command(screen, state, key);
+        if (dispatch_command(screen, state, key))
+            observer.results_shown(state);
     }
 }
 
@@ -77,6 +78,12 @@ void show_results(Screen& screen, ProgramState& state) {
 }
 
 RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_candidates) {
+    RunObserver nobody;
+    return run_program(screen, font_candidates, nobody);
+}
+
+RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_candidates,
+                       RunObserver& observer) {
     ProgramState state;
     screen.clear_screen();
     try {
@@ -88,18 +95,26 @@ RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_cand
     try {
         state.input = ContourInput{};  // the starting values of the run
         show_title_screen(screen, state.font);
+        observer.title_shown();
         state.first_run = 1;
         for (;;) {
             state.display.sector_rad_1 = state.input.sector_angle_1;
             state.display.sector_rad_2 = state.input.sector_angle_2;
-            run_data_entry(screen, state.first_run, state.input, state.display);
+            const auto tell_field = [&](int field) {
+                ContourInput values = state.input;
+                values.sector_angle_1 = state.display.sector_rad_1;
+                values.sector_angle_2 = state.display.sector_rad_2;
+                observer.entry_at(field, values, state.first_run == 1 ? field : ENTRY_FIELD_COUNT);
+            };
+            run_data_entry(screen, state.first_run, state.input, state.display, tell_field);
             state.input.sector_angle_1 = state.display.sector_rad_1;
             state.input.sector_angle_2 = state.display.sector_rad_2;
             screen.clear_screen();
             state.first_run = 0;
             run_calculation(state);
             show_results(screen, state);
-            if (run_key_loop(screen, state) == KeyLoopEnd::EndProgram)
+            observer.results_shown(state);
+            if (run_key_loop(screen, state, observer) == KeyLoopEnd::EndProgram)
                 break;
         }
         run_exit_sequence(screen);

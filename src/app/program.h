@@ -21,9 +21,31 @@ struct RunOutcome {
     int exit_status() const { return kind == Kind::Exit ? 0 : 1; }
 };
 
+// What a platform that shows more than the picture (the web page's key bar,
+// downloads, link and the text of the values) learns of the run. Each call
+// comes before the program waits for a key on what it describes.
+class RunObserver {
+  public:
+    virtual ~RunObserver() = default;
+    virtual void title_shown() {}
+    // The data entry is about to edit field (0 to 12; ENTRY_FIELD_COUNT once
+    // all are accepted). values holds every value as it stands, the sector
+    // angles in degrees; its first entered_count fields hold entered values
+    // (on the first visit the fields before this one, afterwards all).
+    virtual void entry_at(int field, const ContourInput& values, int entered_count) {
+        (void)field, (void)values, (void)entered_count;
+    }
+    // A result page, an enlargement or the no-solution screen stands.
+    virtual void results_shown(const ProgramState& state) { (void)state; }
+};
+
 // Runs the whole program on the screen with the font taken from the first
-// usable of font_candidates (load_first_glyph_font). Exceptions other than
-// ScreenFault (a device's end of input, a closed window) pass through.
+// usable of font_candidates (load_first_glyph_font), telling observer what it
+// shows. Exceptions other than ScreenFault (a device's end of input, a closed
+// window) pass through.
+RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_candidates,
+                       RunObserver& observer);
+// The same without an observer.
 RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_candidates);
 
 // run_calculation on the program's input, settings and results.

@@ -47,7 +47,7 @@ const char* picture_of(FieldKind kind) {
     return "(####.###)";
 }
 
-std::array<Field, 13> fields_of(ContourInput& input, DisplaySettings& display) {
+std::array<Field, ENTRY_FIELD_COUNT> fields_of(ContourInput& input, DisplaySettings& display) {
     constexpr const char* CENTRE_X = "Mittelpunkt in X       ";
     constexpr const char* CENTRE_Y = "Mittelpunkt in Y       ";
     constexpr const char* RADIUS = "Radius                 ";
@@ -116,7 +116,7 @@ void draw_field_line(Screen& screen, const Field& field, bool show_hint) {
 }  // namespace
 
 void run_data_entry(Screen& screen, const float& first_run, ContourInput& input,
-                    DisplaySettings& display) {
+                    DisplaySettings& display, const FieldWatcher& watcher) {
     const bool first_visit = first_run == 1;
     if (first_visit) {
         clear_title_screen(screen);
@@ -130,11 +130,18 @@ void run_data_entry(Screen& screen, const float& first_run, ContourInput& input,
     for (const Field& field : fields)
         draw_field_line(screen, field, first_visit && field.kind == FieldKind::Value);
     const float column = FIELD_COLUMN;
-    for (const Field& field : fields) {
+    const auto tell = [&watcher](int field) {
+        if (watcher)
+            watcher(field);
+    };
+    for (int index = 0; index < ENTRY_FIELD_COUNT; ++index) {
+        const Field& field = fields[index];
         const float row = static_cast<float>(field.row);
         const float kind = static_cast<float>(field.kind);
+        tell(index);
         edit_field(screen, row, column, *field.target, kind);
     }
+    tell(ENTRY_FIELD_COUNT);
 }
 
 }  // namespace kontur

@@ -16,14 +16,6 @@ constexpr std::array<std::array<std::array<const char*, 3>, 2>, 2> POINT_LABELS 
     {{{"M5:", "S5:", "S6:"}, {"M6:", "S7:", "S8:"}}},
 }};
 
-// One panel line: the pen starts at x for every line, since draw_text moves it.
-void write_line(Screen& screen, const GlyphFont& font, float x, const float& y,
-                std::string_view text, bool underline = false) {
-    const float underline_flag = underline ? 1.0f : 0.0f;
-    const float background = 0;
-    draw_text(screen, font, x, y, underline_flag, background, text);
-}
-
 // A panel line put together in place: the heap is not used for drawing.
 using PanelText = CharBuffer<80>;
 
@@ -34,68 +26,90 @@ PanelText joined(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-void write_radius(Screen& screen, const GlyphFont& font, const float& y, std::string_view name,
-                  float radius) {
-    write_line(screen, font, PANEL_POINT_LEFT, y,
-               joined({"    ", name, " = ", number_to_text_buffer(radius)}));
+// Two lines for one point: the label and "X  = " with the number at pen_y,
+// "Y  = " with the number 8 pixels lower; pen_y ends on the second line. The
+// numbers start where draw_text leaves the pen after the label and a blank.
+void add_point_values(PanelLines& panel, const float& pen_x, float& pen_y, std::string_view label,
+                      const float& x_value, const float& y_value) {
+    const PanelText label_text = joined({label, " "});
+    panel.add(pen_x, pen_y, label_text);
+    const float value_x = pen_x + static_cast<float>(GLYPH_ADVANCE * label_text.size());
+    panel.add(value_x, pen_y, joined({"X  = ", number_to_text_buffer(x_value)}));
+    pen_y += 8;
+    panel.add(value_x, pen_y, joined({"Y  = ", number_to_text_buffer(y_value)}));
 }
 
-void list_solution(Screen& screen, const GlyphFont& font, const float& pen_x, float& pen_y,
-                   const CaseSolution& solution, const std::array<const char*, 3>& labels) {
+void add_radius(PanelLines& panel, const float& y, std::string_view name, float radius) {
+    panel.add(PANEL_POINT_LEFT, y, joined({"    ", name, " = ", number_to_text_buffer(radius)}));
+}
+
+void add_solution(PanelLines& panel, const float& pen_x, float& pen_y, const CaseSolution& solution,
+                  const std::array<const char*, 3>& labels) {
     pen_y += 14;
-    draw_point_values(screen, font, pen_x, pen_y, labels[0], solution.centre_x, solution.centre_y);
+    add_point_values(panel, pen_x, pen_y, labels[0], solution.centre_x, solution.centre_y);
     pen_y += 8;
-    draw_point_values(screen, font, pen_x, pen_y, labels[1], solution.touch1_x, solution.touch1_y);
+    add_point_values(panel, pen_x, pen_y, labels[1], solution.touch1_x, solution.touch1_y);
     pen_y += 8;
-    draw_point_values(screen, font, pen_x, pen_y, labels[2], solution.touch2_x, solution.touch2_y);
+    add_point_values(panel, pen_x, pen_y, labels[2], solution.touch2_x, solution.touch2_y);
+}
+
+// The points of one case: solution 1 unless zoom_solution is 2, solution 2
+// unless it is 1. Advances pen_y by 54 per listed solution.
+void add_case_values(PanelLines& panel, const float& pen_x, float& pen_y,
+                     const CaseSolution& solution_1, const CaseSolution& solution_2,
+                     const float& list_position, const float& zoom_solution) {
+    const auto& labels = POINT_LABELS[list_position == 1 ? 1 : 0];
+    if (zoom_solution == 0 || zoom_solution == 1)
+        add_solution(panel, pen_x, pen_y, solution_1, labels[0]);
+    if (zoom_solution == 0 || zoom_solution == 2)
+        add_solution(panel, pen_x, pen_y, solution_2, labels[1]);
 }
 
 // One given circle: its heading, its centre and its radius.
-void list_given_circle(Screen& screen, const GlyphFont& font, float& pen_y,
-                       std::string_view heading, std::string_view centre, const float& x,
-                       const float& y, std::string_view radius, const float& r) {
-    write_line(screen, font, PANEL_LEFT, pen_y, heading);
+void add_given_circle(PanelLines& panel, float& pen_y, std::string_view heading,
+                      std::string_view centre, const float& x, const float& y,
+                      std::string_view radius, const float& r) {
+    panel.add(PANEL_LEFT, pen_y, heading);
     pen_y += 10;
-    draw_point_values(screen, font, PANEL_POINT_LEFT, pen_y, centre, x, y);
+    add_point_values(panel, PANEL_POINT_LEFT, pen_y, centre, x, y);
     pen_y += 8;
-    write_radius(screen, font, pen_y, radius, r);
+    add_radius(panel, pen_y, radius, r);
     pen_y += 15;
 }
 
-void list_entered_values(Screen& screen, const GlyphFont& font, const ContourInput& input,
-                         float& pen_y) {
-    write_line(screen, font, PANEL_LEFT, pen_y, "Eingegebene Werte", true);
+void add_entered_values(PanelLines& panel, const ContourInput& input, float& pen_y) {
+    panel.add(PANEL_LEFT, pen_y, "Eingegebene Werte", true);
     pen_y += 14;
-    list_given_circle(screen, font, pen_y, "Kreis 1:", "M1:", input.x1, input.y1, "R1", input.r1);
-    list_given_circle(screen, font, pen_y, "Kreis 2:", "M2:", input.x2, input.y2, "R2", input.r2);
-    write_line(screen, font, PANEL_LEFT, pen_y, "Kreis 3:");
+    add_given_circle(panel, pen_y, "Kreis 1:", "M1:", input.x1, input.y1, "R1", input.r1);
+    add_given_circle(panel, pen_y, "Kreis 2:", "M2:", input.x2, input.y2, "R2", input.r2);
+    panel.add(PANEL_LEFT, pen_y, "Kreis 3:");
     pen_y += 10;
-    write_radius(screen, font, pen_y, "R3", input.r3);
+    add_radius(panel, pen_y, "R3", input.r3);
 }
 
 // The cases of the page, or with an enlargement only the enlarged solution,
 // under the names they have in the quarter views.
-void list_computed_values(Screen& screen, const GlyphFont& font, const CaseResults& results,
-                          const PagingState& paging, const float& zoom_solution, float& pen_y) {
+void add_computed_values(PanelLines& panel, const CaseResults& results, const PagingState& paging,
+                         const float& zoom_solution, float& pen_y) {
     pen_y += 20;
-    write_line(screen, font, PANEL_LEFT, pen_y, "Berechnete Werte", true);
+    panel.add(PANEL_LEFT, pen_y, "Berechnete Werte", true);
     for (const PageCase& entry : cases_on_page(results, paging)) {
         // On a page: the first page_case_count of them, the cases drawn.
         if (!paging.zoom_shown() && !(entry.list_position < paging.page_case_count))
             break;
         const auto& solutions = results.case_solutions[case_index_of(entry.which)];
-        list_case_values(screen, font, PANEL_POINT_LEFT, pen_y, solutions[0], solutions[1],
-                         entry.list_position, zoom_solution);
+        add_case_values(panel, PANEL_POINT_LEFT, pen_y, solutions[0], solutions[1],
+                        entry.list_position, zoom_solution);
     }
 }
 
 // The legend: a line whose condition fails takes no space.
-void list_keys(Screen& screen, const GlyphFont& font, const CaseResults& results,
-               const PagingState& paging, float& pen_y) {
+void add_keys(PanelLines& panel, const CaseResults& results, const PagingState& paging,
+              float& pen_y) {
     const bool zoomed = paging.zoom_shown();
     auto line = [&](float step, std::string_view text, bool underline = false) {
         pen_y += step;
-        write_line(screen, font, PANEL_LEFT, pen_y, text, underline);
+        panel.add(PANEL_LEFT, pen_y, text, underline);
     };
     line(20, "Funktionen", true);
     line(14, "'D' -> Darstellungsart");
@@ -118,35 +132,37 @@ void list_keys(Screen& screen, const GlyphFont& font, const CaseResults& results
 
 }  // namespace
 
-void draw_point_values(Screen& screen, const GlyphFont& font, const float& pen_x, float& pen_y,
-                       std::string_view label, const float& x_value, const float& y_value) {
-    const float background = 0;
-    const float no_underline = 0;
-    float x = pen_x;
-    draw_text(screen, font, x, pen_y, no_underline, background, joined({label, " "}));
-    const float value_x = x;
-    write_line(screen, font, value_x, pen_y, joined({"X  = ", number_to_text_buffer(x_value)}));
-    pen_y += 8;
-    write_line(screen, font, value_x, pen_y, joined({"Y  = ", number_to_text_buffer(y_value)}));
+void PanelLines::add(float x, float y, std::string_view text, bool underline) {
+    if (count_ == CAPACITY)
+        return;
+    PanelLine& line = lines_[count_++];
+    line.x = x;
+    line.y = y;
+    line.underline = underline;
+    line.text = {};
+    line.text.append(text);
 }
 
-void list_case_values(Screen& screen, const GlyphFont& font, const float& pen_x, float& pen_y,
-                      const CaseSolution& solution_1, const CaseSolution& solution_2,
-                      const float& list_position, const float& zoom_solution) {
-    const auto& labels = POINT_LABELS[list_position == 1 ? 1 : 0];
-    if (zoom_solution == 0 || zoom_solution == 1)
-        list_solution(screen, font, pen_x, pen_y, solution_1, labels[0]);
-    if (zoom_solution == 0 || zoom_solution == 2)
-        list_solution(screen, font, pen_x, pen_y, solution_2, labels[1]);
+PanelLines values_panel_lines(const ContourInput& input, const CaseResults& results,
+                              const PagingState& paging, const float& zoom_solution) {
+    PanelLines panel;
+    float pen_y = PANEL_TOP;
+    add_entered_values(panel, input, pen_y);
+    add_computed_values(panel, results, paging, zoom_solution, pen_y);
+    add_keys(panel, results, paging, pen_y);
+    return panel;
 }
 
 void show_values_panel(Screen& screen, const GlyphFont& font, const ContourInput& input,
                        const CaseResults& results, const PagingState& paging,
                        const float& zoom_solution) {
-    float pen_y = PANEL_TOP;
-    list_entered_values(screen, font, input, pen_y);
-    list_computed_values(screen, font, results, paging, zoom_solution, pen_y);
-    list_keys(screen, font, results, paging, pen_y);
+    const float background = 0;
+    for (const PanelLine& line :
+         values_panel_lines(input, results, paging, zoom_solution).lines()) {
+        float pen_x = line.x;  // draw_text moves the pen; every line starts afresh
+        const float underline = line.underline ? 1.0f : 0.0f;
+        draw_text(screen, font, pen_x, line.y, underline, background, line.text);
+    }
 }
 
 }  // namespace kontur
