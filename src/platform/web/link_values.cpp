@@ -1,0 +1,113 @@
+#include "platform/web/link_values.h"
+
+#include <optional>
+
+#include "screen/keys.h"
+#include "text/cp437.h"
+#include "text/fixed_text.h"
+#include "text/numbers.h"
+
+namespace kontur {
+
+namespace {
+
+// The members of ContourInput in the order of LINK_FIELD_NAMES.
+constexpr std::array<float ContourInput::*, ENTRY_FIELD_COUNT> LINK_FIELDS = {
+    &ContourInput::x1,
+    &ContourInput::y1,
+    &ContourInput::r1,
+    &ContourInput::x2,
+    &ContourInput::y2,
+    &ContourInput::r2,
+    &ContourInput::r3,
+    &ContourInput::sector_angle_1,
+    &ContourInput::sector_angle_2,
+    &ContourInput::contour_colour,
+    &ContourInput::aux_line_colour,
+    &ContourInput::centre_guard_colour,
+    &ContourInput::point_guard_colour,
+};
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// %XX escapes decoded; a "%" that starts no escape stays as it is.
+std::string percent_decoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 &&
+            hex_digit(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+// The value the fragment gives the field called name (the first, when named twice).
+std::optional<std::string> value_named(std::string_view fragment, std::string_view name) {
+    while (!fragment.empty()) {
+        const std::size_t end = fragment.find('&');
+        const std::string_view pair = fragment.substr(0, end);
+        const std::size_t equals = pair.find('=');
+        if (equals != std::string_view::npos && percent_decoded(pair.substr(0, equals)) == name)
+            return percent_decoded(pair.substr(equals + 1));
+        if (end == std::string_view::npos)
+            break;
+        fragment.remove_prefix(end + 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string typed_text_of(float value) {
+    std::string text = plain_number(value);
+    if (const std::size_t point = text.find('.'); point != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    if (parse_number(text) == 0)
+        return "0";
+    return text;
+}
+
+std::string link_fragment(const ContourInput& values, int count) {
+    std::string fragment;
+    for (int field = 0; field < count && field < ENTRY_FIELD_COUNT; ++field) {
+        if (!fragment.empty())
+            fragment += '&';
+        fragment += LINK_FIELD_NAMES[field];
+        fragment += '=';
+        fragment += typed_text_of(values.*LINK_FIELDS[field]);
+    }
+    return fragment;
+}
+
+std::vector<std::string> keys_typing_link(std::string_view fragment) {
+    std::vector<std::string> keys;
+    for (const std::string_view name : LINK_FIELD_NAMES) {
+        const std::optional<std::string> value = value_named(fragment, name);
+        if (!value)
+            break;
+        if (keys.empty())
+            keys.emplace_back(" ");  // leaves the title screen
+        for (const char c : utf8_to_cp437(*value))
+            if (static_cast<unsigned char>(c) >= 32 && c != '\x7f')
+                keys.emplace_back(1, c);
+        keys.emplace_back(KEY_ENTER);
+    }
+    return keys;
+}
+
+}  // namespace kontur

@@ -1,0 +1,38 @@
+// The values of a calculation in the fragment of the page's address
+// ("#x1=0&y1=0&r1=10&…&c4=10"), and the keys that type such values into the
+// data entry, so that a link goes through the entry's own checks.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "entry/data_entry.h"
+#include "model/model.h"
+
+namespace kontur {
+
+// The names of the fields in the fragment, in the order of the data entry:
+// the circles, the third radius, the sector angles, the four colours.
+inline constexpr std::array<std::string_view, ENTRY_FIELD_COUNT> LINK_FIELD_NAMES = {
+    "x1", "y1", "r1", "x2", "y2", "r2", "r3", "s1", "s2", "c1", "c2", "c3", "c4"};
+
+// The text that, typed into its field, stores value again: the number with at
+// most three decimals and no trailing zeros, "0" for every value that reads
+// as zero (the entry takes only the text "0" as zero).
+std::string typed_text_of(float value);
+
+// The first count fields of values (sector angles in degrees) as a fragment
+// without its "#"; "" for none.
+std::string link_fragment(const ContourInput& values, int count);
+
+// The keys that type a fragment's values from the title screen on: a blank
+// that leaves the title, then per field in the entry's order its value and
+// Enter, up to the first field the fragment does not name. Nothing when it
+// names no field. %XX escapes are decoded, the text is read as UTF-8 and
+// mapped to code page 437 like typed characters; control characters are left
+// out, so that no value can end its field early.
+std::vector<std::string> keys_typing_link(std::string_view fragment);
+
+}  // namespace kontur
