@@ -46,12 +46,6 @@ TEST(DirectionAngle, StaysBelowAWholeTurnJustBelowTheRightAxis) {
     EXPECT_LT(a, TWO_PI);
 }
 
-TEST(AngleKey, KeepsTheFirstSixCharactersOfTheText) {
-    EXPECT_FLOAT_EQ(angle_key(2.5132741f), 2.513f);
-    EXPECT_FLOAT_EQ(angle_key(0.5235988f), 0.5235f);
-    EXPECT_FLOAT_EQ(angle_key(0.05235988f), 5.235f);  // mantissa of 5.235988E-02
-}
-
 TEST(SectorAngles, OrdinarySectorsWrapAroundZero) {
     struct Row {
         float phi, s;

@@ -12,6 +12,7 @@
 #include "drawing/angles.h"
 #include "drawing/case_views.h"
 #include "drawing/labels.h"
+#include "drawing/solution_drawing.h"
 #include "geometry/geometry.h"
 #include "support/example_input.h"
 #include "support/pictures.h"
@@ -34,6 +35,15 @@ DisplaySettings page_display() {
     d.sector_rad_1 = d.sector_rad_2 = 60;
     prepare_display_settings(d);
     return d;
+}
+
+// One solution drawn into a window of view 1, as a case view draws it.
+void draw_solution_view(Screen& screen, const PixelRect& window, const ArcAngles& arcs,
+                        const CaseSolution& solution, const ContourInput& input,
+                        const DisplaySettings& display) {
+    SolutionDrawing drawing =
+        describe_solution(window, arcs, solution, input, display, view_point_names(0));
+    paint_solution(screen, testing::built_font(), drawing);
 }
 
 CaseResults solve_all(const ContourInput& input) {
@@ -300,8 +310,7 @@ TEST(SolutionArcs, EachSectorContinuesTheThirdArcThroughItsTouchingPoint) {
                 const Fit fit = fit_extent(solution_extent(arcs, solution, input, display), VIEW_1,
                                            display.view_margin);
                 ScriptedScreen s("");
-                draw_solution_view(s.screen, testing::built_font(), VIEW_1, arcs, solution, input,
-                                   display);
+                draw_solution_view(s.screen, VIEW_1, arcs, solution, input, display);
                 const PlanePoint third = fit.pixel_of(solution.centre_x, solution.centre_y);
                 const float third_radius = fit.k * std::abs(input.r3);
                 const struct {
@@ -432,8 +441,10 @@ TEST(DrawPointLabels, InOrderEachAvoidingTheEarlierOnes) {
         input.point_guard_colour = row.point_guard_colour;
         const CaseSolution solution{px, py, px, py, px, py};
         ScriptedScreen s("");
-        draw_point_labels(s.screen, testing::built_font(), VIEW_1, Fit{1, 0, 0}, solution, input,
-                          page_display());
+        const DisplaySettings display = page_display();
+        PointLabels labels = point_labels(solution, input, display, view_point_names(0));
+        write_point_labels(s.screen, testing::built_font(), VIEW_1, Fit{1, 0, 0},
+                           display.view_margin, labels);
         EXPECT_EQ(count_drawn(s.screen), row.label_pixels);
 
         const PlanePoint first = spot_of(0, px, py);
@@ -464,8 +475,7 @@ TEST(DrawSolutionView, WholeTurnClosesTheCircleAndAnEmptySectorKeepsItsGap) {
         DisplaySettings d = display;
         d.sector_rad_1 = row.sector;
         ScriptedScreen s("");
-        draw_solution_view(s.screen, testing::built_font(), ENLARGED_WINDOW, h.arcs, h.solution,
-                           h.input, d);
+        draw_solution_view(s.screen, ENLARGED_WINDOW, h.arcs, h.solution, h.input, d);
         const Fit fit =
             fit_extent(solution_extent(h.arcs, h.solution, h.input, d), ENLARGED_WINDOW, 7);
         const int x0 = round_to_int(fit.ox), y0 = round_to_int(fit.oy);
@@ -483,12 +493,10 @@ TEST(DrawSolutionView, NegativeRadiusDrawsAsItsSizeAndZeroRadiusDrawsAtAll) {
     const DisplaySettings display = page_display();
     HandMade h = big_circle_one(static_cast<float>(100.0f * PI / 180.0));
     ScriptedScreen positive(""), negative("");
-    draw_solution_view(positive.screen, testing::built_font(), VIEW_1, h.arcs, h.solution, h.input,
-                       display);
+    draw_solution_view(positive.screen, VIEW_1, h.arcs, h.solution, h.input, display);
     h.input.r1 = -10;
     h.input.r3 = -2;
-    draw_solution_view(negative.screen, testing::built_font(), VIEW_1, h.arcs, h.solution, h.input,
-                       display);
+    draw_solution_view(negative.screen, VIEW_1, h.arcs, h.solution, h.input, display);
     EXPECT_EQ(std::vector<std::uint8_t>(positive.screen.pixels(),
                                         positive.screen.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT),
               std::vector<std::uint8_t>(negative.screen.pixels(),

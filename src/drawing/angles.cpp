@@ -1,10 +1,8 @@
 #include "drawing/angles.h"
 
 #include <cmath>
-#include <string>
 
 #include "model/model.h"
-#include "text/numbers.h"
 
 namespace kontur {
 
@@ -45,10 +43,6 @@ float direction_angle(float cx, float cy, float px, float py) {
     if (a > TWO_PI)
         a -= TWO_PI;
     return static_cast<float>(a);
-}
-
-float angle_key(float a) {
-    return static_cast<float>(parse_number(number_text_buffer(a).view().substr(0, 6)));
 }
 
 float sector_end_angle(float phi, float s) {

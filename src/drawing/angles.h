@@ -10,11 +10,6 @@ namespace kontur {
 // coincides with the centre has no direction and gives 0.
 float direction_angle(float cx, float cy, float px, float py);
 
-// A number that stands for the angle a in equality tests: the first six
-// characters of its free-format text read back, so 2.5132741 -> 2.513,
-// 0.5235988 -> 0.5235 and 0.05235988 (text 5.235988E-02) -> 5.235.
-float angle_key(float a);
-
 // The end of a sector of angle s that starts at phi. An empty sector or a
 // whole turn (s of 0 or 2pi radians) becomes the arc of 2pi - 0.01 that ends
 // 0.01 before phi; every other sector ends at phi + s.

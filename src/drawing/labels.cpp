@@ -132,11 +132,4 @@ void write_point_labels(Screen& screen, const GlyphFont& font, const PixelRect& 
     }
 }
 
-void draw_point_labels(Screen& screen, const GlyphFont& font, const PixelRect& window,
-                       const Fit& fit, const CaseSolution& solution, const ContourInput& input,
-                       const DisplaySettings& display) {
-    PointLabels labels = point_labels(solution, input, display, label_set(window, display));
-    write_point_labels(screen, font, window, fit, display.view_margin, labels);
-}
-
 }  // namespace kontur

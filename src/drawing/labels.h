@@ -59,10 +59,4 @@ PointLabels point_labels(const CaseSolution& solution, const ContourInput& input
 void write_point_labels(Screen& screen, const GlyphFont& font, const PixelRect& window,
                         const Fit& fit, float margin, PointLabels& labels);
 
-// Writes the labels in the order T1, T2 (when the point guards are drawn),
-// M1, M2, C (when the centre guards are drawn), so each avoids the earlier.
-void draw_point_labels(Screen& screen, const GlyphFont& font, const PixelRect& window,
-                       const Fit& fit, const CaseSolution& solution, const ContourInput& input,
-                       const DisplaySettings& display);
-
 }  // namespace kontur

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "drawing/solution_drawing.h"
 #include "text/numbers.h"
 
 namespace kontur {
@@ -136,14 +135,6 @@ bool draws_whole_circle(float sector_rad, float scaled_radius, float start, floa
     const double dx = round_half_even(s.x) - round_half_even(e.x);
     const double dy = round_half_even(s.y) - round_half_even(e.y);
     return std::sqrt(dx * dx + dy * dy) < CLOSED_GAP;
-}
-
-void draw_solution_view(Screen& screen, const GlyphFont& font, const PixelRect& window,
-                        const ArcAngles& arcs, const CaseSolution& solution,
-                        const ContourInput& input, const DisplaySettings& display) {
-    SolutionDrawing drawing =
-        describe_solution(window, arcs, solution, input, display, label_set(window, display));
-    paint_solution(screen, font, drawing);
 }
 
 }  // namespace kontur

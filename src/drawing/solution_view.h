@@ -1,11 +1,9 @@
-// One solution of one case drawn into a window: the picture of the three
-// circles fitted into it, the auxiliary lines, the contour arcs, the
-// protection circles round the centres and tangency points, and the labels.
+// The geometry of one solution in a window: the arcs, the box of the picture
+// of the three circles and the guard squares, and the fit of that box into
+// the window.
 #pragma once
 
-#include "font/glyph_font.h"
 #include "model/model.h"
-#include "screen/screen.h"
 
 namespace kontur {
 
@@ -54,12 +52,5 @@ Fit fit_extent(const Extent& extent, const PixelRect& window, float margin);
 // Whether a given circle's sector is drawn as the whole circle: a sector above
 // pi whose ends are equal in text or lie under 3 pixels apart at radius k r.
 bool draws_whole_circle(float sector_rad, float scaled_radius, float start, float end);
-
-// Draws the solution on top of what the window shows (the frame is the
-// caller's): auxiliary lines, circle 1, third circle, circle 2, centre guards,
-// point guards, labels. An element whose colour is 0 is left out.
-void draw_solution_view(Screen& screen, const GlyphFont& font, const PixelRect& window,
-                        const ArcAngles& arcs, const CaseSolution& solution,
-                        const ContourInput& input, const DisplaySettings& display);
 
 }  // namespace kontur
