@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "font/image_format.h"
 #include "support/pictures.h"
 #include "support/process.h"
 #include "support/scratch.h"
@@ -25,21 +26,32 @@ using testing::count_attribute;
 // of an image larger than the slot holds (more than 8 wide or 6 high) only what
 // fits is written.
 void set_slot(GlyphFont& font, int code, const std::vector<std::string>& rows) {
-    std::uint8_t* slot = font.table.data() + (code - GLYPH_FIRST_CODE) * GLYPH_SLOT_BYTES;
-    std::fill(slot, slot + GLYPH_SLOT_BYTES, 0);
-    slot[0] = static_cast<std::uint8_t>(rows.empty() ? 0 : rows[0].size());
-    slot[2] = static_cast<std::uint8_t>(rows.size());
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+    const std::span<std::uint8_t> slot(
+        font.table.data() + (code - GLYPH_FIRST_CODE) * GLYPH_SLOT_BYTES, GLYPH_SLOT_BYTES);
+    std::fill(slot.begin(), slot.end(), 0);
+    const ImageSize size{rows.empty() ? 0 : static_cast<int>(rows[0].size()),
+                         static_cast<int>(rows.size())};
+    write_image_size(slot, size);
+    for (int r = 0; r < size.height; ++r) {
+        for (int c = 0; c < size.width; ++c) {
             const char ch = rows[r][c];
             const int attribute = ch == '.' ? 0 : std::stoi(std::string(1, ch), nullptr, 16);
-            for (std::size_t plane = 0; plane < 4; ++plane)
-                if ((attribute & (1 << plane)) && c < 8 &&
-                    4 + 4 * r + plane < static_cast<std::size_t>(GLYPH_SLOT_BYTES))
-                    slot[4 + 4 * r + plane] |= static_cast<std::uint8_t>(0x80 >> c);
+            add_image_attribute(slot, size, r, c, attribute);
         }
     }
     decode_glyph_images(font);
+}
+
+// A slot's image combined with the screen pixel by pixel, read straight from
+// the slot's bytes.
+void put_slot_image(Screen& screen, int left, int top, std::span<const std::uint8_t> slot) {
+    const ImageSize size = image_size(slot);
+    for (int row = 0; row < size.height; ++row)
+        for (int column = 0; column < size.width; ++column) {
+            const auto attribute =
+                static_cast<std::uint8_t>(image_attribute(slot, size, row, column));
+            screen.xor_block(left + column, top + row, 1, 1, &attribute, 1);
+        }
 }
 
 float draw(Screen& screen, const GlyphFont& font, float x, float y, std::string_view text,
@@ -52,8 +64,8 @@ TEST(DrawText, WritesOneGlyphPerCharacterOnASixPixelPitch) {
     const GlyphFont& font = testing::built_font();
     BlankScreen drawn, expected;
     EXPECT_EQ(draw(drawn.screen(), font, 100, 50, "M1"), 112);
-    expected.screen().put_image(100, 50, font.slot('M'));
-    expected.screen().put_image(106, 50, font.slot('1'));
+    put_slot_image(expected.screen(), 100, 50, font.slot('M'));
+    put_slot_image(expected.screen(), 106, 50, font.slot('1'));
     EXPECT_EQ(drawn.picture(), expected.picture());
     EXPECT_GT(count_attribute(drawn.screen(), 15), 0);
 }

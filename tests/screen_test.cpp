@@ -61,7 +61,6 @@ TEST_F(ScreenTest, FractionalPositionsRoundHalvesToEven) {
         screen.clear_screen();
         screen.draw_line(c.at, 10, c.at, 10, 1);
         EXPECT_EQ(screen.pixel_at(c.pixel, 10), 1) << c.at;
-        EXPECT_EQ(screen.read_pixel(c.at, 10), 1) << c.at;
     }
 }
 
@@ -261,19 +260,19 @@ TEST_F(ScreenTest, EveryFillOfManyPaintsItsWholeRegion) {
     }
 }
 
-TEST_F(ScreenTest, PutImageCombinesByExclusiveOrAndMustFit) {
-    // 2 x 2 image: top row attributes 15 and 1, bottom row 0 and 8.
-    const std::uint8_t image[] = {2, 0, 2, 0, 0xC0, 0x80, 0x80, 0x80, 0x00, 0x00, 0x00, 0x40};
+TEST_F(ScreenTest, BlocksCombineByExclusiveOrAndMustFit) {
+    // 2 x 2 block: top row attributes 15 and 1, bottom row 0 and 8.
+    const std::uint8_t block[] = {15, 1, 0, 8};
     screen.fill_box(0, 0, 639, 479, 6);
-    screen.put_image(638, 478, image);
+    screen.xor_block(638, 478, 2, 2, block, 2);
     EXPECT_EQ(screen.pixel_at(638, 478), 6 ^ 15);
     EXPECT_EQ(screen.pixel_at(639, 478), 6 ^ 1);
     EXPECT_EQ(screen.pixel_at(638, 479), 6);
     EXPECT_EQ(screen.pixel_at(639, 479), 6 ^ 8);
-    screen.put_image(638, 478, image);
+    screen.xor_block(638, 478, 2, 2, block, 2);
     EXPECT_EQ(count_attribute(6), SCREEN_WIDTH * SCREEN_HEIGHT);
-    EXPECT_THROW(screen.put_image(639, 478, image), ScreenFault);
-    EXPECT_THROW(screen.put_image(-1, 0, image), ScreenFault);
+    EXPECT_THROW(screen.xor_block(639, 478, 2, 2, block, 2), ScreenFault);
+    EXPECT_THROW(screen.xor_block(-1, 0, 2, 2, block, 2), ScreenFault);
 }
 
 TEST_F(ScreenTest, PaletteHoldsSixBitEntries) {
@@ -335,7 +334,6 @@ TEST_F(ScreenTest, DoubleLineBoxGlyphsDifferFromSingleLineOnes) {
 // A device presents only when the change count moved, so every operation that
 // may alter the picture must move it, and reading or waiting must not.
 TEST_F(ScreenTest, ChangeCountMovesWithEveryChangeOfThePicture) {
-    const std::uint8_t image[] = {1, 0, 1, 0, 0x80, 0x00, 0x00, 0x00};
     const std::pair<const char*, std::function<void(Screen&)>> changes[] = {
         {"set_graphics_mode", [](Screen& on) { on.set_graphics_mode(true); }},
         {"clear_screen", [](Screen& on) { on.clear_screen(); }},
@@ -353,7 +351,6 @@ TEST_F(ScreenTest, ChangeCountMovesWithEveryChangeOfThePicture) {
         {"draw_circle", [](Screen& on) { on.draw_circle(50, 50, 9, 2); }},
         {"draw_arc", [](Screen& on) { on.draw_arc(50, 50, 9, 2, 0, 1); }},
         {"flood_fill", [](Screen& on) { on.flood_fill(300, 300, 4, 15); }},
-        {"put_image", [&image](Screen& on) { on.put_image(7, 7, image); }},
         {"xor_block",
          [](Screen& on) {
              const std::uint8_t block[] = {1};
@@ -369,7 +366,6 @@ TEST_F(ScreenTest, ChangeCountMovesWithEveryChangeOfThePicture) {
     const std::pair<const char*, std::function<void(Screen&)>> no_changes[] = {
         {"locate", [](Screen& on) { on.locate(4, 4); }},
         {"set_text_colour", [](Screen& on) { on.set_text_colour(9); }},
-        {"read_pixel", [](Screen& on) { (void)on.read_pixel(3, 3); }},
         {"flush_keyboard", [](Screen& on) { on.flush_keyboard(); }},
         {"beep", [](Screen& on) { on.beep(); }},
         {"frame", [](Screen& on) { (void)on.frame(); }},

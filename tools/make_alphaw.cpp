@@ -2,8 +2,8 @@
 //
 // Builds the bitmap font file ALPHAW.WRT from its readable source text (data/alphaw.txt).
 // The output is a 7-byte memory-image header (FDh, segment, offset, length) followed by
-// 124 glyph slots of 28 bytes, one for each code page 437 code from 33 to 156. A slot holds
-// width and height words and then, per row, one byte for each of the four bit planes.
+// 124 glyph slots of 28 bytes, one for each code page 437 code from 33 to 156, each
+// holding one glyph image (font/image_format.h).
 // The input format is described in the comment header of data/alphaw.txt.
 
 #include <array>
@@ -13,12 +13,14 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "font/glyph_font.h"
+#include "font/image_format.h"
 
 namespace kontur {
 namespace {
@@ -174,25 +176,16 @@ void put_word(std::uint8_t* at, int value) {
     at[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-// Writes one glyph into its slot: width, height, then per row one byte per bit plane,
-// bit 7 being the leftmost pixel.
+// Writes one glyph into its slot in the font's image format.
 void encode_glyph(const GlyphSource& glyph, FontTable& table) {
-    std::uint8_t* slot = table.data() + (glyph.code - GLYPH_FIRST_CODE) * GLYPH_SLOT_BYTES;
-    const int width = static_cast<int>(glyph.rows.front().size());
-    const int height = static_cast<int>(glyph.rows.size());
-    put_word(slot, width);
-    put_word(slot + 2, height);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = slot + 4 + y * GLYPH_PLANE_COUNT;
-        for (int x = 0; x < width; ++x) {
-            const int attribute = *pixel_attribute(glyph.rows[y][x]);
-            for (int plane = 0; plane < GLYPH_PLANE_COUNT; ++plane) {
-                if (attribute & (1 << plane)) {
-                    row[plane] |= static_cast<std::uint8_t>(0x80 >> x);
-                }
-            }
-        }
-    }
+    const std::span<std::uint8_t> slot(
+        table.data() + (glyph.code - GLYPH_FIRST_CODE) * GLYPH_SLOT_BYTES, GLYPH_SLOT_BYTES);
+    const ImageSize size{static_cast<int>(glyph.rows.front().size()),
+                         static_cast<int>(glyph.rows.size())};
+    write_image_size(slot, size);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            add_image_attribute(slot, size, y, x, *pixel_attribute(glyph.rows[y][x]));
 }
 
 FontTable build_table(const std::vector<GlyphSource>& glyphs) {

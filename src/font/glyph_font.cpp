@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "font/image_format.h"
 #include "model/model.h"
 #include "screen/screen.h"
 

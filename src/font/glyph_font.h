@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "font/image_format.h"
+
 namespace kontur {
 
 class Screen;
@@ -20,8 +22,7 @@ inline constexpr int GLYPH_LAST_CODE = 156;
 inline constexpr int GLYPH_SLOT_COUNT = GLYPH_LAST_CODE - GLYPH_FIRST_CODE + 1;  // 124
 inline constexpr int GLYPH_SLOT_BYTES = 28;
 inline constexpr int GLYPH_TABLE_BYTES = GLYPH_SLOT_COUNT * GLYPH_SLOT_BYTES;  // 3472
-inline constexpr int GLYPH_MAX_SIZE = 5;     // pixels across and down
-inline constexpr int GLYPH_PLANE_COUNT = 4;  // bit planes of a glyph row, one byte each
+inline constexpr int GLYPH_MAX_SIZE = 5;  // pixels across and down
 inline constexpr int GLYPH_ADVANCE = 6;
 // The file: FDh, segment and offset words, the table's length word, the table.
 inline constexpr int GLYPH_FILE_HEADER_BYTES = 7;
@@ -30,7 +31,8 @@ inline constexpr const char* GLYPH_FILE_NAME = "ALPHAW.WRT";
 
 // The most pixels a slot's image can hold: its bytes after the size words,
 // one bit per pixel in each of the four planes.
-inline constexpr int GLYPH_IMAGE_PIXELS = (GLYPH_SLOT_BYTES - 4) * 8 / GLYPH_PLANE_COUNT;  // 48
+inline constexpr int GLYPH_IMAGE_PIXELS =
+    (GLYPH_SLOT_BYTES - IMAGE_HEADER_BYTES) * 8 / IMAGE_PLANE_COUNT;  // 48
 
 // One slot's image decoded for drawing: one attribute per pixel, row r from
 // attributes[r * stride], 0 past the width. Images up to 8 pixels wide (up to

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -80,18 +79,6 @@ class DrawingOnlyDevice : public Device {
     void beep(double, double) override {}
 };
 
-// put_image's image format: width and height words (little-endian), then per
-// row one run of bytes per bit plane 0..3, each bit 7 first, 8 pixels a byte.
-struct ImageSize {
-    int width = 0, height = 0;
-};
-// The size an image's header gives ({0, 0} without a header).
-ImageSize image_size(std::span<const std::uint8_t> image);
-// How many bytes an image of this size needs, header included.
-std::size_t image_bytes(ImageSize size);
-// The attribute of one pixel of an image long enough for its size.
-int image_attribute(std::span<const std::uint8_t> image, ImageSize size, int row, int column);
-
 class Screen {
   public:
     explicit Screen(Device& device);
@@ -105,7 +92,6 @@ class Screen {
 
     // Text grid.
     void set_text_colour(int attribute);
-    int text_colour() const { return text_colour_; }
     void locate(int row, int column);
     int cursor_row() const { return row_; }
     int cursor_column() const { return column_; }
@@ -131,14 +117,9 @@ class Screen {
     // angle 0 when start is the larger.
     void draw_arc(double cx, double cy, double radius, int attribute, double start, double end);
     void flood_fill(double x, double y, int paint, int border);
-    int read_pixel(double x, double y) const;
-    // Exclusive-or of one glyph image (width word, height word, then per row one
-    // byte per bit plane 0..3, bit 7 leftmost) with its top-left corner at (x, y).
-    // The image must lie wholly on the screen, else ScreenFault.
-    void put_image(double x, double y, std::span<const std::uint8_t> image);
     // Exclusive-or of a block of attributes, width x height, row r starting at
-    // attributes + r * stride, with its top-left corner at (left, top): put_image
-    // for an image decoded beforehand. The block must lie wholly on the screen,
+    // attributes + r * stride, with its top-left corner at (left, top), as a
+    // glyph image combines with the picture. The block must lie wholly on the screen,
     // else ScreenFault. With a stride of XOR_WORD and the bytes past the width 0,
     // each row is combined as one word.
     static constexpr int XOR_WORD = 8;
