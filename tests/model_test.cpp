@@ -22,9 +22,6 @@ TEST(CaseSet, TestsTheWholeNumberAndChangesByAddingAndSubtracting) {
     EXPECT_TRUE(set.has(Case::Between2));
     EXPECT_FALSE(set.has(Case::Opposite));
     EXPECT_FALSE(set.has(Case::Between1));
-    set.remove(Case::SameSide);
-    EXPECT_EQ(set.value(), 8);
-    EXPECT_FALSE(set.has(Case::SameSide));
     CaseSet all(15);
     EXPECT_TRUE(all.has_every_case());
     all.remove_all(CaseSet(5));

@@ -71,10 +71,8 @@ void draw_title_box(Screen& screen) {
 void draw_credit_box(Screen& screen) {
     screen.set_text_colour(YELLOW);
     screen.locate(CREDIT_ROW, CREDIT_COLUMN);
-    // Character by character and without a line end, so that the last row
-    // does not scroll.
-    for (char c : CREDIT_TEXT)
-        screen.print_text(std::string_view(&c, 1));
+    // Without a line end, so that the last row does not scroll.
+    screen.print_text(CREDIT_TEXT);
     screen.set_palette(LIGHT_BLUE, CREDIT_FILL_COLOUR.red, CREDIT_FILL_COLOUR.green,
                        CREDIT_FILL_COLOUR.blue);
     screen.draw_box(CREDIT_BOX.left, CREDIT_BOX.top, CREDIT_BOX.right, CREDIT_BOX.bottom, YELLOW);

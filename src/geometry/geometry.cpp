@@ -52,7 +52,7 @@ float line_component(bool outside, float centre, float m) {
                    : static_cast<float>(static_cast<double>(m) - centre);
 }
 
-void place_solution(float& angle, const float& dist_1, const float& dist_2, CaseSides sides,
+void place_solution(float angle, const float& dist_1, const float& dist_2, CaseSides sides,
                     const ContourInput& input, CaseSolution& solution) {
     float offset_x = 0, offset_y = 0;
     polar_offset(angle, dist_1, offset_x, offset_y);
@@ -105,7 +105,7 @@ void solve_case(const float& dist_1, const float& dist_2, const float& centre_di
     angle_2 = static_cast<float>(static_cast<double>(angle_1) - 2.0 * alpha);
 }
 
-void polar_offset(float& angle, const float& radius, float& out_x, float& out_y) {
+void polar_offset(float angle, const float& radius, float& out_x, float& out_y) {
     if (angle > TWO_PI)
         angle = static_cast<float>(angle - TWO_PI);
     if (angle < 0)

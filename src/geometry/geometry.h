@@ -24,9 +24,9 @@ CaseSides case_sides(int case_index);
 void solve_case(const float& dist_1, const float& dist_2, const float& centre_distance,
                 float& angle_1, float& angle_2, const ContourInput& input);
 
-// Normalises angle in place into [0, 2pi] (one correction) and writes
-// -radius * (cos angle, sin angle) evaluated by quadrant.
-void polar_offset(float& angle, const float& radius, float& out_x, float& out_y);
+// Writes -radius * (cos angle, sin angle), evaluated by quadrant of the angle
+// brought into [0, 2pi] by one correction.
+void polar_offset(float angle, const float& radius, float& out_x, float& out_y);
 
 // The tangency points along the lines of centres.
 void tangency_points(const float& vec_1_x, const float& vec_1_y, const float& vec_2_x,

@@ -66,8 +66,7 @@ inline int case_bit_of(TangencyCase c) {
 // A set of cases, kept as the whole number in single precision that the
 // program's bit arithmetic works on: a case is in the set when (the number
 // made whole AND its bit) = its bit; adding and removing are plain addition
-// and subtraction of the bit, so only add a case that is out and remove one
-// that is in.
+// and subtraction, so only add a case that is out and remove cases that are in.
 class CaseSet {
   public:
     CaseSet() = default;
@@ -75,7 +74,6 @@ class CaseSet {
 
     bool has(TangencyCase c) const;
     void add(TangencyCase c) { value_ = value_ + static_cast<float>(case_bit_of(c)); }
-    void remove(TangencyCase c) { value_ = value_ - static_cast<float>(case_bit_of(c)); }
     // Subtracts another set, all of whose cases are in this one.
     void remove_all(CaseSet other) { value_ = value_ - other.value_; }
     // All four cases: the sum 15.
