@@ -3,8 +3,10 @@
 #include "title/title_screen.h"
 
 #include <array>
+#include <string_view>
 
 #include "banner/banner.h"
+#include "model/version.h"
 #include "palette/run_palette.h"
 #include "title/example_figures.h"
 
@@ -24,14 +26,15 @@ void draw_description(Screen& screen) {
 
 struct BottomLine {
     float pen_x, pen_y;
-    const char* text;
+    std::string_view text;
+    bool followed_by_version = false;
 };
 
-// The lengths 13, 14, 17 and 19 place the lines in the bottom corners: the
-// third and fourth end on the last row, the fourth on the last column, and
-// none reaches the credit box.
+// The lengths 13 (with a version of five characters), 14, 17 and 19 place the lines in the bottom
+// corners: the third and fourth end on the last row, the fourth on the last column, and none
+// reaches the credit box.
 constexpr std::array<BottomLine, 4> BOTTOM_LINES = {{
-    {BOTTOM_LEFT_LINES.left, BOTTOM_LEFT_LINES.top, "Version 1.0.0"},
+    {BOTTOM_LEFT_LINES.left, BOTTOM_LEFT_LINES.top, "Version ", true},
     {BOTTOM_LEFT_LINES.left, BOTTOM_LEFT_LINES.top + BOTTOM_LINE_STEP, "Stand: 12/2026"},
     {BOTTOM_LEFT_LINES.left, BOTTOM_LEFT_LINES.top + 2 * BOTTOM_LINE_STEP, "Start: eine Taste"},
     {BOTTOM_RIGHT_LINE.left, BOTTOM_RIGHT_LINE.top, "Enter nimmt Wert an"},
@@ -42,6 +45,8 @@ void draw_bottom_lines(Screen& screen, const GlyphFont& font) {
     for (const BottomLine& line : BOTTOM_LINES) {
         float pen_x = line.pen_x;
         draw_text(screen, font, pen_x, line.pen_y, underline, background, line.text);
+        if (line.followed_by_version)
+            draw_text(screen, font, pen_x, line.pen_y, underline, background, program_version());
     }
 }
 
