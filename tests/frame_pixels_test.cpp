@@ -33,8 +33,8 @@ std::array<std::uint8_t, 4> expected_bytes(const Palette& palette, std::uint8_t 
 
 TEST(FramePixels, EveryKernelAndLayoutGivesThePaletteColourOfEachPixel) {
     const Picture picture;
-    for (const ConversionKernel kernel :
-         {ConversionKernel::Plain, ConversionKernel::Ssse3, ConversionKernel::Avx2}) {
+    for (const ConversionKernel kernel : {ConversionKernel::Plain, ConversionKernel::Ssse3,
+                                          ConversionKernel::Avx2, ConversionKernel::WasmSimd}) {
         if (!kernel_available(kernel))
             continue;
         for (const PixelLayout layout : {PixelLayout::Argb8888, PixelLayout::RgbaBytes}) {

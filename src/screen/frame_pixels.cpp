@@ -6,6 +6,12 @@
 #include <immintrin.h>
 #define KONTUR_X86_SIMD 1
 #endif
+// WebAssembly's 128-bit vectors exist only in a build made with them
+// (-msimd128): a browser without them cannot even load such a build.
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define KONTUR_WASM_SIMD 1
+#endif
 
 namespace kontur {
 
@@ -35,7 +41,7 @@ void convert_rows_plain(const std::uint8_t* pixels, const ColourTable& colours, 
     }
 }
 
-#ifdef KONTUR_X86_SIMD
+#if defined(KONTUR_X86_SIMD) || defined(KONTUR_WASM_SIMD)
 
 // Byte k (memory order) of every table entry, so one byte shuffle looks up
 // 16 pixels' byte k at once.
@@ -53,6 +59,10 @@ BytePlanes byte_planes(const ColourTable& colours) {
     }
     return planes;
 }
+
+#endif
+
+#ifdef KONTUR_X86_SIMD
 
 // 16 pixels: four byte lookups, then the bytes interleaved into 16 words.
 __attribute__((target("ssse3"))) void convert_rows_ssse3(const std::uint8_t* pixels,
@@ -122,6 +132,47 @@ __attribute__((target("avx2"))) void convert_rows_avx2(const std::uint8_t* pixel
 
 #endif
 
+#ifdef KONTUR_WASM_SIMD
+
+// As the SSSE3 kernel: 16 pixels, four byte lookups (a swizzle takes the
+// index's low 4 bits, which the mask leaves), then bytes and byte pairs
+// interleaved into 16 words.
+void convert_rows_wasm_simd(const std::uint8_t* pixels, const BytePlanes& planes, std::uint8_t* out,
+                            std::size_t pitch_bytes) {
+    const v128_t low_bits = wasm_i8x16_splat(0x0F);
+    v128_t plane[4];
+    for (int k = 0; k < 4; ++k)
+        plane[k] = wasm_v128_load(planes.plane[k]);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        const std::uint8_t* source = pixels + y * SCREEN_WIDTH;
+        std::uint8_t* row = out + y * pitch_bytes;
+        for (int x = 0; x < SCREEN_WIDTH; x += 16) {
+            const v128_t index = wasm_v128_and(wasm_v128_load(source + x), low_bits);
+            const v128_t b0 = wasm_i8x16_swizzle(plane[0], index);
+            const v128_t b1 = wasm_i8x16_swizzle(plane[1], index);
+            const v128_t b2 = wasm_i8x16_swizzle(plane[2], index);
+            const v128_t b3 = wasm_i8x16_swizzle(plane[3], index);
+            const v128_t lo01 =
+                wasm_i8x16_shuffle(b0, b1, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+            const v128_t hi01 = wasm_i8x16_shuffle(b0, b1, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13,
+                                                   29, 14, 30, 15, 31);
+            const v128_t lo23 =
+                wasm_i8x16_shuffle(b2, b3, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+            const v128_t hi23 = wasm_i8x16_shuffle(b2, b3, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13,
+                                                   29, 14, 30, 15, 31);
+            std::uint8_t* target = row + 4 * x;
+            wasm_v128_store(target, wasm_i16x8_shuffle(lo01, lo23, 0, 8, 1, 9, 2, 10, 3, 11));
+            wasm_v128_store(target + 16,
+                            wasm_i16x8_shuffle(lo01, lo23, 4, 12, 5, 13, 6, 14, 7, 15));
+            wasm_v128_store(target + 32, wasm_i16x8_shuffle(hi01, hi23, 0, 8, 1, 9, 2, 10, 3, 11));
+            wasm_v128_store(target + 48,
+                            wasm_i16x8_shuffle(hi01, hi23, 4, 12, 5, 13, 6, 14, 7, 15));
+        }
+    }
+}
+
+#endif
+
 }  // namespace
 
 std::array<std::uint32_t, 16> colour_table(const Palette& palette, PixelLayout layout) {
@@ -150,6 +201,10 @@ bool kernel_available(ConversionKernel kernel) {
         case ConversionKernel::Avx2:
             return __builtin_cpu_supports("avx2");
 #endif
+#ifdef KONTUR_WASM_SIMD
+        case ConversionKernel::WasmSimd:
+            return true;
+#endif
         default:
             return false;
     }
@@ -167,13 +222,19 @@ void frame_to_colour_pixels_with(ConversionKernel kernel, const Frame& frame, Pi
             convert_rows_ssse3(frame.pixels, byte_planes(colours), out, pitch_bytes);
             return;
 #endif
+#ifdef KONTUR_WASM_SIMD
+        case ConversionKernel::WasmSimd:
+            convert_rows_wasm_simd(frame.pixels, byte_planes(colours), out, pitch_bytes);
+            return;
+#endif
         default:
             convert_rows_plain(frame.pixels, colours, out, pitch_bytes);
     }
 }
 
 ConversionKernel best_kernel() {
-    for (ConversionKernel kernel : {ConversionKernel::Avx2, ConversionKernel::Ssse3})
+    for (ConversionKernel kernel :
+         {ConversionKernel::Avx2, ConversionKernel::Ssse3, ConversionKernel::WasmSimd})
         if (kernel_available(kernel))
             return kernel;
     return ConversionKernel::Plain;

@@ -26,8 +26,9 @@ void frame_to_colour_pixels(const Frame& frame, PixelLayout layout, std::uint8_t
                             std::size_t pitch_bytes);
 
 // The ways of converting: the fastest one this processor has is used; the
-// others stay reachable so that tests compare them all.
-enum class ConversionKernel { Plain, Ssse3, Avx2 };
+// others stay reachable so that tests compare them all. WasmSimd is
+// WebAssembly's 128-bit vectors, present in a web build made with them.
+enum class ConversionKernel { Plain, Ssse3, Avx2, WasmSimd };
 bool kernel_available(ConversionKernel kernel);
 // The fastest available kernel, the one frame_to_colour_pixels uses.
 ConversionKernel best_kernel();
