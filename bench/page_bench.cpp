@@ -1,7 +1,8 @@
 // The page draw, the enlargement, the indexed -> 32-bit frame conversion and,
-// as the yardstick of this machine at this moment, a memset of one 640 x 480
-// frame, all in one run. Each runs in repetitions; at the end the medians are
-// printed as multiples of the memset's median.
+// as the yardsticks of this machine at this moment, a memset of one 640 x 480
+// frame and a memcpy of the converted 32-bit frame, all in one run. Each runs
+// in repetitions; at the end the medians are printed as multiples of the
+// memset's median, and the conversions' also as multiples of the memcpy's.
 //
 //     cmake --build build --target page_bench && (cd build && ./page_bench)
 #include <benchmark/benchmark.h>
@@ -21,6 +22,8 @@ using namespace kontur;
 
 constexpr int REPETITIONS = 15;
 const char* const MEMSET = "bm_memset_frame";
+const char* const MEMCPY = "bm_memcpy_frame";
+const char* const CONVERSION_PREFIX = "bm_frame_to_";
 
 // The first page: clear, two cases in four views with their labels, the panel.
 void bm_first_page(benchmark::State& bench) {
@@ -78,7 +81,11 @@ void bm_frame_to_argb(benchmark::State& bench) {
     convert_first_page(bench, best_kernel());
 }
 
-// The portable kernel (the web build's).
+void bm_frame_to_argb_ssse3(benchmark::State& bench) {
+    convert_first_page(bench, ConversionKernel::Ssse3);
+}
+
+// The portable kernel (the web build's without vector instructions).
 void bm_frame_to_argb_plain(benchmark::State& bench) {
     convert_first_page(bench, ConversionKernel::Plain);
 }
@@ -93,6 +100,18 @@ void bm_memset_frame(benchmark::State& bench) {
     }
 }
 
+// As many bytes as a conversion writes, copied.
+void bm_memcpy_frame(benchmark::State& bench) {
+    std::vector<std::uint8_t> from(4 * SCREEN_WIDTH * SCREEN_HEIGHT, 0x5A);
+    std::vector<std::uint8_t> to(from.size());
+    for (auto _ : bench) {
+        ++from[0];
+        std::memcpy(to.data(), from.data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void register_all() {
     const auto min = [](const std::vector<double>& v) {
         return *std::min_element(v.begin(), v.end());
@@ -103,8 +122,10 @@ void register_all() {
     for (auto* b : {benchmark::RegisterBenchmark("bm_first_page", bm_first_page),
                     benchmark::RegisterBenchmark("bm_enlargement", bm_enlargement),
                     benchmark::RegisterBenchmark("bm_frame_to_argb", bm_frame_to_argb),
+                    benchmark::RegisterBenchmark("bm_frame_to_argb_ssse3", bm_frame_to_argb_ssse3),
                     benchmark::RegisterBenchmark("bm_frame_to_argb_plain", bm_frame_to_argb_plain),
-                    benchmark::RegisterBenchmark(MEMSET, bm_memset_frame)}) {
+                    benchmark::RegisterBenchmark(MEMSET, bm_memset_frame),
+                    benchmark::RegisterBenchmark(MEMCPY, bm_memcpy_frame)}) {
         b->Repetitions(REPETITIONS)
             ->ReportAggregatesOnly(true)
             ->ComputeStatistics("min", min)
@@ -141,6 +162,14 @@ int main(int argc, char** argv) {
     for (const auto& [name, median] : reporter.medians)
         if (name != MEMSET)
             std::cout << "  " << name << ": " << median / memset->second << " x\n";
+    const auto memcpy = reporter.medians.find(MEMCPY);
+    if (memcpy != reporter.medians.end() && memcpy->second > 0) {
+        std::cout << "\nConversions as multiples of the 32-bit frame memcpy's median ("
+                  << memcpy->second << " us):\n";
+        for (const auto& [name, median] : reporter.medians)
+            if (name.starts_with(CONVERSION_PREFIX))
+                std::cout << "  " << name << ": " << median / memcpy->second << " x\n";
+    }
     benchmark::Shutdown();
     return 0;
 }
