@@ -4,8 +4,9 @@
 #include <iostream>
 #include <string>
 
+#include "export/file_output.h"
+#include "export/png_image.h"
 #include "icon/icon.h"
-#include "platform/script/script_device.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,8 +19,9 @@ int main(int argc, char** argv) {
             const std::filesystem::path folder = std::filesystem::path(argv[1]) / name / "apps";
             std::filesystem::create_directories(folder);
             const kontur::IconImage icon = kontur::make_icon(size);
-            kontur::write_indexed_png(icon.attributes.data(), icon.size, icon.size, icon.palette,
-                                      folder / "kontur.png");
+            kontur::write_file_whole(
+                (folder / "kontur.png").string(),
+                kontur::indexed_png(icon.attributes.data(), icon.size, icon.size, icon.palette));
         }
     } catch (const std::exception& error) {
         std::cerr << "make_icons: " << error.what() << '\n';

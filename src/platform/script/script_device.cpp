@@ -1,13 +1,13 @@
 #include "platform/script/script_device.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <fstream>
 #include <istream>
 #include <memory>
 #include <ostream>
 
+#include "export/file_output.h"
+#include "export/png_image.h"
 #include "screen/keys.h"
 #include "text/cp437.h"
 
@@ -130,51 +130,13 @@ std::vector<ScriptStep> parse_script(std::istream& in) {
     return steps;
 }
 
-void write_png(const Frame& frame, const std::filesystem::path& png_file) {
-    write_indexed_png(frame.pixels, SCREEN_WIDTH, SCREEN_HEIGHT, *frame.palette, png_file);
-}
-
-void write_indexed_png(const std::uint8_t* pixels, int width, int height, const Palette& palette,
-                       const std::filesystem::path& png_file) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(png_file.c_str(), "wb"), &std::fclose);
-    if (!file)
-        throw std::runtime_error("cannot write " + png_file.string());
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write " + png_file.string());
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write " + png_file.string());
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[16];
-    for (int i = 0; i < 16; ++i) {
-        const PaletteEntry& entry = palette[i];
-        colours[i] = {channel_to_8bit(entry.red), channel_to_8bit(entry.green),
-                      channel_to_8bit(entry.blue)};
-    }
-    png_set_PLTE(png, info, colours, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(pixels + static_cast<std::ptrdiff_t>(y) * width));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-}
-
 void write_shot(const Frame& frame, const std::filesystem::path& png_file,
                 const std::filesystem::path& text_file) {
-    write_png(frame, png_file);
-    std::ofstream text(text_file);
+    write_file_whole(png_file.string(), frame_png(frame));
+    std::string text;
     for (const std::string& row : read_text_grid(frame.pixels))
-        text << row << '\n';
-    if (!text)
-        throw std::runtime_error("cannot write " + text_file.string());
+        text += row + '\n';
+    write_file_whole(text_file.string(), text);
 }
 
 ScriptDevice::ScriptDevice(std::vector<ScriptStep> steps, std::filesystem::path out_dir,

@@ -38,13 +38,10 @@ class ScriptFinished : public std::exception {
 // lines starting with '#' are ignored.
 std::vector<ScriptStep> parse_script(std::istream& in);
 
-// Writes DIR/NAME.png (8-bit indexed, palette scaled to 8 bits) and DIR/NAME.txt.
+// Writes DIR/NAME.png (frame_png) and DIR/NAME.txt (the text grid), each whole
+// or not at all. Throws FileWriteError.
 void write_shot(const Frame& frame, const std::filesystem::path& png_file,
                 const std::filesystem::path& text_file);
-void write_png(const Frame& frame, const std::filesystem::path& png_file);
-// Any picture of attributes, width x height row by row, as an 8-bit indexed PNG.
-void write_indexed_png(const std::uint8_t* pixels, int width, int height, const Palette& palette,
-                       const std::filesystem::path& png_file);
 
 // A picture as a shot saw it.
 struct Capture {
