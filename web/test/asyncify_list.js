@@ -166,10 +166,13 @@ function readProgram(module) {
 function waitingFunctions(program, importName) {
   const signatureOf = (name) =>
     (program.functions.has(name) ? program.functions.get(name).signature : program.imports.get(name));
-  // The table entries stored in the data, by signature.
+  // The table entries stored in the data, by signature. An import is never
+  // among them (it is in the table for the invoke wrappers only); a number
+  // in the data that happens to equal its index would tie every virtual
+  // call of its type to it.
   const inData = new Map();
   program.table.forEach((name, index) => {
-    if (name === undefined || !program.dataWords.has(index)) return;
+    if (!program.functions.has(name) || !program.dataWords.has(index)) return;
     const key = signatureOf(name);
     if (!inData.has(key)) inData.set(key, []);
     inData.get(key).push(name);
