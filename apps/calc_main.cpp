@@ -10,7 +10,6 @@
 #include "export/file_output.h"
 #include "export/reports.h"
 #include "export/svg_picture.h"
-#include "font/glyph_font.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ int print(const std::string& text) {
 // Writes the drawings asked for; false when one could not be written (the
 // other is still written).
 bool write_drawings(const kontur::CalcRequest& request, const kontur::Calculation& calculation,
-                    const kontur::ContourSet& contours, const char* argv0) {
+                    const kontur::ContourSet& contours) {
     bool written = true;
     const auto write = [&written](const std::string& file, const std::string& content) {
         try {
@@ -56,17 +55,8 @@ bool write_drawings(const kontur::CalcRequest& request, const kontur::Calculatio
     };
     if (!request.dxf_file.empty())
         write(request.dxf_file, kontur::dxf_drawing(calculation.input, contours));
-    if (request.svg_file.empty())
-        return written;
-    kontur::GlyphFont font;
-    try {
-        kontur::load_first_glyph_font(font,
-                                      kontur::glyph_font_candidates(kontur::executable_dir(argv0)));
-    } catch (const kontur::FontLoadError& error) {
-        std::cerr << "kontur-calc: " << error.what() << '\n';
-        return false;
-    }
-    write(request.svg_file, kontur::svg_picture(kontur::solution_pictures(calculation, font)));
+    if (!request.svg_file.empty())
+        write(request.svg_file, kontur::svg_picture(calculation.input, contours));
     return written;
 }
 
@@ -89,7 +79,7 @@ int main(int argc, char** argv) {
     const kontur::ContourSet contours = kontur::calculation_contours(calculation);
     const bool drawings_written = request.dxf_file.empty() && request.svg_file.empty()
                                       ? true
-                                      : write_drawings(request, calculation, contours, argv[0]);
+                                      : write_drawings(request, calculation, contours);
     const int printed = print(report_of(calculation, contours, request.format));
     return drawings_written ? printed : STATUS_FILE_ERROR;
 }

@@ -12,11 +12,12 @@
 #include <png.h>
 #endif
 
-#include "export/solution_pictures.h"
+#include "export/contours.h"
 #include "support/glyph_text.h"
 #include "support/process.h"
 #include "support/scratch.h"
 #include "support/session.h"
+#include "palette/run_palette.h"
 #include "text/fixed_text.h"
 
 namespace kontur {
@@ -243,22 +244,17 @@ TEST(Calc, BadCommandLinesEndWithStatusTwoAndOneMessage) {
     }
 }
 
-// Without the font the labels are placed with, no drawing is written; the
-// numbers still are.
-TEST(Calc, DrawingsNeedTheFontFile) {
+// The drawings are made from the numbers alone: a program without its font
+// file beside it still writes them.
+TEST(Calc, DrawingsNeedNoFontFile) {
     const DrawingFiles files = fresh_files("no-font");
     const fs::path alone = files.dir / "kontur-calc";
     fs::copy_file(KONTUR_CALC, alone);
     const auto run = testing::run_process(
         {"/bin/sh", "-c",
-         "cd " + files.dir.string() + " && ./kontur-calc --svg k.svg 0 0 2 10 0 2 8"});
-    if (run.status == 0)
-        GTEST_SKIP() << "a font file is installed on this machine";
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.rfind("kontur-calc: ", 0), 0u);
-    EXPECT_NE(run.err.find("ALPHAW.WRT"), std::string::npos) << run.err;
-    EXPECT_NE(run.out.find("Gleichliegende Kreise"), std::string::npos);
-    EXPECT_EQ(files_in(files.dir), std::vector<std::string>{"kontur-calc"});
+         "cd " + files.dir.string() + " && ./kontur-calc --svg k.svg --dxf k.dxf 0 0 2 10 0 2 8"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(files_in(files.dir), (std::vector<std::string>{"k.dxf", "k.svg", "kontur-calc"}));
 }
 
 TEST(Calc, HelpAndVersionNeedNoValues) {
@@ -338,102 +334,96 @@ TEST(Calc, ADrawingReplacesAnOlderFileWhole) {
 }
 
 #ifdef KONTUR_RSVG_CONVERT
-struct RgbPicture {
+struct RgbaPicture {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    std::array<std::uint8_t, 3> at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    std::vector<std::uint8_t> rgba;
+    std::array<std::uint8_t, 4> at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
 };
 
-RgbPicture read_rgb_png(const fs::path& file) {
+RgbaPicture read_rgba_png(const fs::path& file) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    RgbPicture picture;
+    RgbaPicture picture;
     if (!png_image_begin_read_from_file(&image, file.c_str()))
         return picture;
-    image.format = PNG_FORMAT_RGB;
+    image.format = PNG_FORMAT_RGBA;
     picture.width = static_cast<int>(image.width);
     picture.height = static_cast<int>(image.height);
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr))
-        picture.rgb.clear();
+    picture.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr))
+        picture.rgba.clear();
     return picture;
 }
 
-std::array<std::uint8_t, 3> rgb_of(const Palette& palette, int attribute) {
-    const PaletteEntry& e = palette[static_cast<std::size_t>(attribute)];
-    return {channel_to_8bit(e.red), channel_to_8bit(e.green), channel_to_8bit(e.blue)};
+std::array<std::uint8_t, 4> opaque_colour_of(float attribute) {
+    const PaletteEntry e = run_palette()[static_cast<std::size_t>(attribute)];
+    return {channel_to_8bit(e.red), channel_to_8bit(e.green), channel_to_8bit(e.blue), 255};
 }
 
-// The rendered SVG against the enlarged views of the replay tool: wherever
-// the view shows a drawn pixel, the picture shows that pixel's colour within
-// one pixel, in the cell of that solution.
-TEST(Calc, TheSvgShowsTheEnlargedViewsColoursWhereTheyShowThem) {
+// The drawing rendered by rsvg-convert at 40 pixels per millimetre: the arcs
+// of every contour in the contour colour and the auxiliary lines in theirs,
+// where the numbers put them with y upwards, on a transparent page.
+TEST(Calc, TheSvgIsDrawnToScaleWithYUpwards) {
     const DrawingFiles files = fresh_files("svg");
-    const std::vector<std::string> values = {"0", "0", "2", "10", "0", "2", "8"};
+    // Nothing of this drawing is symmetric about a horizontal line.
+    const std::vector<std::string> values = {"-5", "-3", "2", "-15", "-9", "3", "7"};
     ASSERT_EQ(calc(with({"--svg", files.svg.string()}, values)).status, 0);
+    constexpr double PIXELS_PER_MM = 40;
     const fs::path png = files.dir / "k.png";
-    const auto render =
-        testing::run_process({KONTUR_RSVG_CONVERT, files.svg.string(), "-o", png.string()});
+    const auto render = testing::run_process({KONTUR_RSVG_CONVERT, "--dpi-x", "1016", "--dpi-y",
+                                              "1016", files.svg.string(), "-o", png.string()});
     ASSERT_EQ(render.status, 0) << render.err;
-    const RgbPicture picture = read_rgb_png(png);
-    ASSERT_FALSE(picture.rgb.empty());
+    const RgbaPicture picture = read_rgba_png(png);
+    ASSERT_FALSE(picture.rgba.empty());
 
-    std::vector<std::string> fields = values;
-    fields.resize(13);
-    const auto session = testing::run_session("key Enter\n" + testing::type_fields(fields) +
-                                              "key 1\nshot one\nkey V\nkey 2\nshot two\n");
-    const auto pictures =
-        solution_pictures(calculate(ContourInput{0, 0, 2, 10, 0, 2, 8}, 0), testing::built_font());
-    // The window less its frame.
-    const int left = static_cast<int>(ENLARGED_WINDOW.left) + 3;
-    const int top = static_cast<int>(ENLARGED_WINDOW.top) + 3;
-    const int right = static_cast<int>(ENLARGED_WINDOW.right) - 3;
-    const int bottom = static_cast<int>(ENLARGED_WINDOW.bottom) - 3;
-    for (int solution = 0; solution < 2; ++solution) {
-        const Capture& shot = session.captures.at(solution == 0 ? "one" : "two");
-        const int cell_left = solution * 463;
-        const SolutionDrawing& drawing = pictures[static_cast<std::size_t>(solution)].drawing;
-        // The labels stand where the view wrote them; the picture's text is
-        // a font of its own, so their boxes are left out of the comparison.
-        struct Box {
-            int left, top, right, bottom;
-        };
-        std::vector<Box> label_boxes;
-        for (int i = 0; i < drawing.labels.count; ++i) {
-            const PointLabel& label = drawing.labels.items[i];
-            ASSERT_TRUE(label.corner.has_value());
-            const int x = round_to_int(label.corner->x), y = round_to_int(label.corner->y);
-            EXPECT_EQ(testing::read_glyph_text(shot.pixels.data(), x, y, 2), label.text);
-            label_boxes.push_back({x - 1, y - 1, x + 11, y + 5});
-        }
-        const auto in_label = [&label_boxes](int x, int y) {
-            return std::any_of(label_boxes.begin(), label_boxes.end(), [x, y](const Box& b) {
-                return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
-            });
-        };
-        int drawn = 0, matched = 0;
-        for (int y = top; y <= bottom; ++y)
-            for (int x = left; x <= right; ++x) {
-                const int attribute = shot.pixels[static_cast<std::size_t>(y) * SCREEN_WIDTH + x];
-                if (attribute == 0 || in_label(x, y))
-                    continue;
-                ++drawn;
-                const auto colour = rgb_of(shot.palette, attribute);
-                bool found = false;
-                for (int dy = -1; dy <= 1 && !found; ++dy)
-                    for (int dx = -1; dx <= 1 && !found; ++dx)
-                        found = picture.at(cell_left + x + dx, y + dy) == colour;
-                matched += found ? 1 : 0;
+    std::ifstream in(files.svg);
+    const std::string svg{std::istreambuf_iterator<char>(in), {}};
+    double left = 0, top = 0;
+    const auto view_box = svg.find("viewBox=\"");
+    ASSERT_NE(view_box, std::string::npos);
+    std::istringstream(svg.substr(view_box + 9)) >> left >> top;
+    const auto pixel_of = [&](ExactPoint p) {
+        return std::pair{static_cast<int>(std::lround((p.x - left) * PIXELS_PER_MM)),
+                         static_cast<int>(std::lround((-p.y - top) * PIXELS_PER_MM))};
+    };
+    const auto shows_near = [&](ExactPoint p, const std::array<std::uint8_t, 4>& colour) {
+        const auto [x, y] = pixel_of(p);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (x + dx >= 0 && y + dy >= 0 && x + dx < picture.width &&
+                    y + dy < picture.height && picture.at(x + dx, y + dy) == colour)
+                    return true;
+        return false;
+    };
+
+    const ContourInput entered{-5, -3, 2, -15, -9, 3, 7};
+    const ContourSet contours = calculation_contours(calculate(entered, 0));
+    ASSERT_FALSE(contours.empty());
+    int arc_points = 0, arc_shown = 0, line_points = 0, line_shown = 0;
+    for (const SolutionContour& contour : contours) {
+        for (const ExactArc& arc : contour.arcs())
+            for (int step = 1; step < 8; ++step) {
+                const double angle =
+                    (arc.start_angle + (arc.ccw ? 1 : -1) * arc.sweep * step / 8) * PI / 180;
+                ++arc_points;
+                arc_shown += shows_near({arc.centre.x + arc.radius * std::cos(angle),
+                                         arc.centre.y + arc.radius * std::sin(angle)},
+                                        opaque_colour_of(entered.contour_colour));
             }
-        SCOPED_TRACE("solution " + std::to_string(solution + 1));
-        EXPECT_GT(drawn, 500);
-        EXPECT_GE(matched, drawn * 99 / 100) << matched << " of " << drawn;
-        // The background is the program's.
-        EXPECT_EQ(picture.at(cell_left + 20, 20), rgb_of(shot.palette, BLACK));
+        for (const ExactLine& line : contour.lines) {
+            ++line_points;
+            line_shown += shows_near({(line.from.x + line.to.x) / 2, (line.from.y + line.to.y) / 2},
+                                     opaque_colour_of(entered.aux_line_colour));
+        }
     }
+    // Where lines of one solution cross arcs of another, the later one is on top.
+    EXPECT_GE(arc_shown, arc_points * 9 / 10) << arc_shown << " of " << arc_points;
+    EXPECT_GE(line_shown, line_points * 9 / 10) << line_shown << " of " << line_points;
+    EXPECT_EQ(picture.at(0, 0)[3], 0);
+    EXPECT_EQ(picture.at(picture.width - 1, picture.height - 1)[3], 0);
 }
 #endif
 

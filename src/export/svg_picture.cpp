@@ -2,26 +2,44 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "palette/run_palette.h"
+#include "text/fixed_text.h"
 #include "text/shared_strings.h"
 
 namespace kontur {
 
 namespace {
 
-constexpr double LABEL_FONT_SIZE = 7;  // capitals about the glyphs' 5 pixels
-constexpr double CAPTION_BASELINE = 5;
+// The names of the points: one height for the whole drawing, a fortieth of
+// its larger side, written up and right of their point.
+constexpr double LABEL_HEIGHT_PER_SIZE = 1.0 / 40;
+constexpr double LABEL_OFFSET = 0.3;          // in label heights
+constexpr double LABEL_WIDTH_PER_CHAR = 0.7;  // in label heights, generous
+constexpr double MARGIN = 2;                  // in label heights, around everything
+// The page of a calculation without solutions.
+constexpr double EMPTY_WIDTH = 100, EMPTY_HEIGHT = 20, EMPTY_TEXT_HEIGHT = 6;
 
-// Positions and sizes are single precision: their shortest text.
+// Millimetres to a micrometre, without trailing zeros.
 std::string number(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
-    return {buffer, result.ptr};
+    if (std::abs(value) < 5e-7)
+        return "0";
+    char buffer[48];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    while (text.back() == '0')
+        text.remove_suffix(1);
+    if (text.back() == '.')
+        text.remove_suffix(1);
+    return std::string(text);
 }
 
-std::string colour_of(const Palette& palette, int attribute) {
+std::string colour_of(float attribute) {
+    const Palette palette = run_palette();
     const PaletteEntry& e = palette[static_cast<std::size_t>(attribute) % palette.size()];
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", channel_to_8bit(e.red),
@@ -42,6 +60,9 @@ std::string escaped(std::string_view text) {
             case '>':
                 out += "&gt;";
                 break;
+            case '"':
+                out += "&quot;";
+                break;
             default:
                 out += c;
         }
@@ -49,103 +70,160 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-std::string xy(const char* x_name, const char* y_name, PlanePoint p) {
-    return std::string(" ") + x_name + "=\"" + number(p.x) + "\" " + y_name + "=\"" + number(p.y) +
-           "\"";
+struct Box {
+    double left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
+
+    void add(ExactPoint p) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+    }
+    bool empty() const { return left > right; }
+    double size() const { return empty() ? 0 : std::max(right - left, top - bottom); }
+};
+
+// The ends of an arc and the points where it crosses the axes through its
+// centre: the corners of its bounding box lie among them.
+void add_arc(Box& box, const ExactArc& arc) {
+    box.add(arc.start);
+    box.add(arc.end);
+    // Counter-clockwise from the first angle over the sweep.
+    const double first = arc.ccw ? arc.start_angle : arc.end_angle;
+    for (int quarter = 0; quarter < 8; ++quarter) {
+        const double axis = 90.0 * quarter;
+        if (axis > first && axis < first + arc.sweep) {
+            const int direction = quarter % 4;
+            box.add({arc.centre.x + arc.radius * (direction == 0   ? 1
+                                                  : direction == 2 ? -1
+                                                                   : 0),
+                     arc.centre.y + arc.radius * (direction == 1   ? 1
+                                                  : direction == 3 ? -1
+                                                                   : 0)});
+        }
+    }
 }
 
-std::string arc_path(const Fit& fit, const ContourArc& arc) {
-    const PlanePoint c = fit.pixel_of(arc.centre.x, arc.centre.y);
-    const double radius = fit.k * static_cast<double>(arc.radius);
-    if (arc.whole_circle)
-        return "<circle" + xy("cx", "cy", c) + " r=\"" + number(radius) + "\"/>";
-    const PlanePoint from = point_on_circle(arc.centre.x, arc.centre.y, arc.radius, arc.start);
-    const PlanePoint to = point_on_circle(arc.centre.x, arc.centre.y, arc.radius, arc.end);
-    const PlanePoint p = fit.pixel_of(from.x, from.y), q = fit.pixel_of(to.x, to.y);
-    double span = static_cast<double>(arc.end) - arc.start;
-    if (span < 0)
-        span += TWO_PI;
-    // Counter-clockwise on a y-down picture is SVG's negative sweep.
-    return "<path d=\"M " + number(p.x) + " " + number(p.y) + " A " + number(radius) + " " +
-           number(radius) + " 0 " + (span > PI ? "1" : "0") + " 0 " + number(q.x) + " " +
-           number(q.y) + "\"/>";
+Box geometry_box(const ContourSet& contours) {
+    Box box;
+    for (const SolutionContour& contour : contours) {
+        for (const ExactArc& arc : contour.arcs())
+            add_arc(box, arc);
+        for (const ExactLine& line : contour.lines) {
+            box.add(line.from);
+            box.add(line.to);
+        }
+        for (const ContourPoint& point : contour.points)
+            box.add(point.position);
+    }
+    return box;
 }
 
-void append_solution(std::string& out, const SolutionPicture& picture, int row,
-                     const Palette& palette) {
-    const SolutionDrawing& d = picture.drawing;
-    const int column = picture.solution_number - 1;
-    // Half a pixel in, so that pixel centres fall where the screen's pixels are.
-    out += "  <g id=\"fall" + std::to_string(picture.case_index + 1) + "-loesung" +
-           std::to_string(picture.solution_number) + "\" transform=\"translate(" +
-           number(column * SVG_CELL_WIDTH + 0.5) + " " + number(row * SVG_CELL_HEIGHT + 0.5) +
-           ")\">\n";
-    out += "    <text x=\"1\" y=\"" + number(CAPTION_BASELINE) + "\" fill=\"" +
-           colour_of(palette, WHITE) + "\" font-family=\"monospace\" font-size=\"" +
-           number(LABEL_FONT_SIZE) + "\">" + escaped(case_caption_utf8(picture.case_index)) +
-           " \xE2\x80\x93 L\xC3\xB6sung " + std::to_string(picture.solution_number) + "</text>\n";
-    const auto stroked = [&](int attribute) {
-        return "    <g fill=\"none\" stroke=\"" + colour_of(palette, attribute) +
-               "\" stroke-width=\"1\">\n";
-    };
-    if (d.aux_line_colour != 0) {
-        out += stroked(d.aux_line_colour);
-        for (const AuxLine& line : d.aux_lines)
-            out += "      <line" + xy("x1", "y1", d.fit.pixel_of(line.from.x, line.from.y)) +
-                   xy("x2", "y2", d.fit.pixel_of(line.to.x, line.to.y)) + "/>\n";
+ExactPoint label_corner(const ContourPoint& point, double height) {
+    return {point.position.x + LABEL_OFFSET * height, point.position.y + LABEL_OFFSET * height};
+}
+
+void add_labels(Box& box, const ContourSet& contours, double height) {
+    for (const SolutionContour& contour : contours)
+        for (const ContourPoint& point : contour.points) {
+            const ExactPoint corner = label_corner(point, height);
+            box.add(corner);
+            box.add({corner.x + LABEL_WIDTH_PER_CHAR * height *
+                                    static_cast<double>(std::string_view(point.name).size()),
+                     corner.y + height});
+        }
+}
+
+std::string stroked_group(const std::string& id, float colour) {
+    return "    <g id=\"" + id + "\" fill=\"none\" stroke=\"" + colour_of(colour) +
+           "\" stroke-width=\"" + number(SVG_STROKE_WIDTH) +
+           "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+}
+
+// The chain as one path: it is cut in one go. SVG's positive sweep is
+// counter-clockwise in the layer's y-up coordinates.
+std::string contour_path(const SolutionContour& contour) {
+    const auto arcs = contour.arcs();
+    if (arcs.empty())
+        return {};
+    std::string d = "M " + number(arcs.front().start.x) + " " + number(arcs.front().start.y);
+    for (const ExactArc& arc : arcs)
+        d += " A " + number(arc.radius) + " " + number(arc.radius) + " 0 " +
+             (arc.sweep > 180 ? "1 " : "0 ") + (arc.ccw ? "1 " : "0 ") + number(arc.end.x) + " " +
+             number(arc.end.y);
+    return "      <path d=\"" + d + "\"/>\n";
+}
+
+void append_layer(std::string& out, const ContourInput& in, const SolutionContour& contour,
+                  double label_height) {
+    const std::string id = "fall" + std::to_string(contour.case_index + 1) + "-loesung" +
+                           std::to_string(contour.solution_number);
+    out += "  <g id=\"" + id + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" +
+           escaped(case_caption_utf8(contour.case_index)) + " \xE2\x80\x93 L\xC3\xB6sung " +
+           std::to_string(contour.solution_number) + "\" transform=\"scale(1,-1)\">\n";
+    if (in.aux_line_colour != 0) {
+        out += stroked_group(id + "-hilfslinien", in.aux_line_colour);
+        for (const ExactLine& line : contour.lines)
+            out += "      <line x1=\"" + number(line.from.x) + "\" y1=\"" + number(line.from.y) +
+                   "\" x2=\"" + number(line.to.x) + "\" y2=\"" + number(line.to.y) + "\"/>\n";
         out += "    </g>\n";
     }
-    if (d.contour_colour != 0) {
-        out += stroked(d.contour_colour);
-        for (const ContourArc& arc : d.contour)
-            out += "      " + arc_path(d.fit, arc) + "\n";
+    if (in.contour_colour != 0) {
+        out += stroked_group(id + "-kontur", in.contour_colour);
+        out += contour_path(contour);
         out += "    </g>\n";
     }
-    const auto guards = [&](const auto& circles, int attribute) {
-        if (attribute == 0)
-            return;
-        out += stroked(attribute);
-        for (const GuardCircle& guard : circles)
-            out += "      <circle" +
-                   xy("cx", "cy", d.fit.pixel_of(guard.centre.x, guard.centre.y)) + " r=\"" +
-                   number(guard.radius) + "\"/>\n";
-        out += "    </g>\n";
-    };
-    guards(d.centre_guards, d.centre_guard_colour);
-    guards(d.point_guards, d.point_guard_colour);
-    out += "    <g fill=\"" + colour_of(palette, WHITE) +
-           "\" font-family=\"monospace\" font-size=\"" + number(LABEL_FONT_SIZE) + "\">\n";
-    for (int i = 0; i < d.labels.count; ++i) {
-        const PointLabel& label = d.labels.items[i];
-        if (!label.corner)
-            continue;
-        const PlanePoint baseline{label.corner->x, label.corner->y + LABEL_HEIGHT};
-        out += "      <text" + xy("x", "y", baseline) + " textLength=\"" + number(LABEL_WIDTH) +
-               "\" lengthAdjust=\"spacingAndGlyphs\">" + escaped(label.text) + "</text>\n";
+    // Flipped back, so that the names read the right way up.
+    const float text_colour = in.contour_colour != 0 ? in.contour_colour : float{WHITE};
+    out += "    <g id=\"" + id + "-punkte\" transform=\"scale(1,-1)\" fill=\"" +
+           colour_of(text_colour) + "\" font-family=\"sans-serif\" font-size=\"" +
+           number(label_height) + "\">\n";
+    for (const ContourPoint& point : contour.points) {
+        const ExactPoint corner = label_corner(point, label_height);
+        out += "      <text x=\"" + number(corner.x) + "\" y=\"" + number(-corner.y) + "\">" +
+               escaped(point.name) + "</text>\n";
     }
     out += "    </g>\n  </g>\n";
 }
 
+std::string svg_head(double left, double top, double width, double height) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg id=\"kontur\" xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" "
+           "width=\"" +
+           number(width) + "mm\" height=\"" + number(height) + "mm\" viewBox=\"" + number(left) +
+           " " + number(top) + " " + number(width) + " " + number(height) +
+           "\">\n"
+           "  <title>Konturberechnung (Kreise)</title>\n";
+}
+
+std::string entered_values(const ContourInput& in) {
+    return "  <desc>M1 = (" + plain_number(in.x1) + ", " + plain_number(in.y1) +
+           ") R1 = " + plain_number(in.r1) + "; M2 = (" + plain_number(in.x2) + ", " +
+           plain_number(in.y2) + ") R2 = " + plain_number(in.r2) + "; R3 = " + plain_number(in.r3) +
+           "; Sektorwinkel " + std::to_string(static_cast<int>(in.sector_angle_1)) +
+           "\xC2\xB0 und " + std::to_string(static_cast<int>(in.sector_angle_2)) +
+           "\xC2\xB0; Ma\xC3\x9F" + "e in mm</desc>\n";
+}
+
 }  // namespace
 
-std::string svg_picture(const std::vector<SolutionPicture>& pictures) {
-    const Palette palette = run_palette();
-    const int rows = static_cast<int>(pictures.size() + 1) / 2;
-    const int width = 2 * SVG_CELL_WIDTH, height = std::max(rows, 1) * SVG_CELL_HEIGHT;
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-           std::to_string(width) + " " + std::to_string(height) +
-           "\" shape-rendering=\"crispEdges\">\n";
-    out += "  <title>Konturberechnung (Kreise)</title>\n";
-    out += "  <rect width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-           "\" fill=\"" + colour_of(palette, BLACK) + "\"/>\n";
-    if (pictures.empty())
-        out += "  <text x=\"8\" y=\"20\" fill=\"" + colour_of(palette, LIGHT_RED) +
-               "\" font-family=\"monospace\" font-size=\"14\">" + no_solution_text_utf8() +
-               "</text>\n";
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        append_solution(out, pictures[i], static_cast<int>(i / 2), palette);
+std::string svg_picture(const ContourInput& input, const ContourSet& contours) {
+    if (contours.empty())
+        return svg_head(0, 0, EMPTY_WIDTH, EMPTY_HEIGHT) + entered_values(input) + "  <text x=\"" +
+               number(EMPTY_TEXT_HEIGHT / 2) + "\" y=\"" +
+               number(EMPTY_HEIGHT / 2 + EMPTY_TEXT_HEIGHT / 3) + "\" fill=\"" +
+               colour_of(LIGHT_RED) + "\" font-family=\"sans-serif\" font-size=\"" +
+               number(EMPTY_TEXT_HEIGHT) + "\">" + no_solution_text_utf8() + "</text>\n</svg>\n";
+    Box box = geometry_box(contours);
+    const double label_height = std::max(box.size(), 1.0) * LABEL_HEIGHT_PER_SIZE;
+    add_labels(box, contours, label_height);
+    const double margin = MARGIN * label_height;
+    // The layers turn y upwards: the page's top edge is the drawing's largest y.
+    std::string out =
+        svg_head(box.left - margin, -(box.top + margin), box.right - box.left + 2 * margin,
+                 box.top - box.bottom + 2 * margin) +
+        entered_values(input);
+    for (const SolutionContour& contour : contours)
+        append_layer(out, input, contour, label_height);
     out += "</svg>\n";
     return out;
 }

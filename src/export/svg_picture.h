@@ -1,22 +1,24 @@
-// The contours of a calculation as one SVG 1.1 picture: every solution as its
-// enlarged view draws it, y downwards like the screen, in the entered colours
-// on the program's background. Solution 1 and 2 of a case side by side, one
-// row per solved case, each a group with an id like "fall1-loesung2".
+// The contours of a calculation as an SVG 1.1 drawing to scale: one user unit
+// is one millimetre of the user's units, y upwards as in the DXF, every
+// solution in the same coordinates on a layer of its own that Inkscape
+// recognises, labelled with its case and solution number. Thin strokes in the
+// entered colours, no background, nothing filled but the point names.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "calculation/calculation.h"
-#include "export/solution_pictures.h"
+#include "contour/contour.h"
+#include "model/model.h"
 
 namespace kontur {
 
-// Width and height of one solution's cell: the enlarged window and the
-// caption row above it, in pixels.
-inline constexpr int SVG_CELL_WIDTH = static_cast<int>(ENLARGED_WINDOW.right) + 1;
-inline constexpr int SVG_CELL_HEIGHT = static_cast<int>(ENLARGED_WINDOW.bottom) + 1;
+// Width of every stroke, in millimetres.
+inline constexpr double SVG_STROKE_WIDTH = 0.05;
 
-std::string svg_picture(const std::vector<SolutionPicture>& pictures);
+// Each layer <g id="fallK-loesungS"> holds the group "-kontur" (the chain as
+// one path), "-hilfslinien" (the auxiliary lines) and "-punkte" (the names of
+// the points); an element whose entered colour is 0 is left out. Without any
+// contour the drawing says that there is no solution.
+std::string svg_picture(const ContourInput& input, const ContourSet& contours);
 
 }  // namespace kontur
