@@ -1,0 +1,31 @@
+// The contour of one solution as a G-code program for a mill or a cutter in
+// the XY plane: millimetres, absolute positions, arc centres given
+// incrementally as I and J, one pass at a single depth.
+#pragma once
+
+#include <string>
+
+#include "contour/contour.h"
+#include "model/model.h"
+
+namespace kontur {
+
+// Heights in millimetres, the feed in millimetres per minute.
+struct GcodeSettings {
+    double safe_z = 5;
+    double depth = 0;
+    double feed = 100;
+};
+
+// Positions are written with this many decimals; an arc whose two ends lie
+// closer than one step of the last decimal is no arc for an interpreter.
+inline constexpr int GCODE_DECIMALS = 4;
+
+// The program: a comment with the entered values, the case and the solution;
+// the modes; a rapid move to the safe height and over the start; the feed
+// down to the depth; the chain of arcs (counter-clockwise seen from +Z is G3);
+// the rapid move back up; the end. input holds the sector angles in degrees.
+std::string gcode_program(const ContourInput& input, float display_mode,
+                          const SolutionContour& contour, const GcodeSettings& settings);
+
+}  // namespace kontur
