@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 RUN_PACKAGES=(cmake make g++ pkg-config zlib1g-dev libsdl2-dev libx11-dev libpng-dev nlohmann-json3-dev
               console-setup-linux)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox python3 clang
-               libclang-rt-14-dev python3-ezdxf librecad freecad bcnc librsvg2-bin poppler-utils
+               libclang-rt-14-dev python3-ezdxf librecad freecad bcnc inkscape librsvg2-bin poppler-utils
                groff desktop-file-utils lintian dpkg-dev file)
 WEB_TEST_PACKAGES=(emscripten binaryen chromium)
 JOBS=$(nproc 2>/dev/null || echo 2)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures: builds the replay tool and plays every
 # demo script of data/demo, writing the shots into docs/; renders kontur-calc's
-# SVG of a calculation with one solvable case into docs/export_svg.png.
+# SVG of a calculation with one solvable case into docs/export_svg.png, at 60
+# pixels per millimetre on the program's background (the drawing has none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DKONTUR_WERROR=ON >/dev/null
@@ -14,5 +15,6 @@ for script in data/demo/*.txt; do
 done
 cp "$shots"/*.png docs/
 ./build/kontur-calc --svg "$shots/export.svg" 0 0 2 10 0 2 4 >/dev/null
-rsvg-convert "$shots/export.svg" -o docs/export_svg.png
+rsvg-convert --background-color '#00002d' --dpi-x 1524 --dpi-y 1524 "$shots/export.svg" \
+    -o docs/export_svg.png
 ls docs/*.png

@@ -1,11 +1,11 @@
 #include "export/svg_picture.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
+#include "contour/drawing_layout.h"
 #include "palette/run_palette.h"
 #include "text/fixed_text.h"
 #include "text/shared_strings.h"
@@ -14,12 +14,8 @@ namespace kontur {
 
 namespace {
 
-// The names of the points: one height for the whole drawing, a fortieth of
-// its larger side, written up and right of their point.
-constexpr double LABEL_HEIGHT_PER_SIZE = 1.0 / 40;
-constexpr double LABEL_OFFSET = 0.3;          // in label heights
-constexpr double LABEL_WIDTH_PER_CHAR = 0.7;  // in label heights, generous
-constexpr double MARGIN = 2;                  // in label heights, around everything
+// Room around everything, in label heights.
+constexpr double MARGIN = 2;
 // The page of a calculation without solutions.
 constexpr double EMPTY_WIDTH = 100, EMPTY_HEIGHT = 20, EMPTY_TEXT_HEIGHT = 6;
 
@@ -70,68 +66,6 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-struct Box {
-    double left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
-
-    void add(ExactPoint p) {
-        left = std::min(left, p.x), right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y), top = std::max(top, p.y);
-    }
-    bool empty() const { return left > right; }
-    double size() const { return empty() ? 0 : std::max(right - left, top - bottom); }
-};
-
-// The ends of an arc and the points where it crosses the axes through its
-// centre: the corners of its bounding box lie among them.
-void add_arc(Box& box, const ExactArc& arc) {
-    box.add(arc.start);
-    box.add(arc.end);
-    // Counter-clockwise from the first angle over the sweep.
-    const double first = arc.ccw ? arc.start_angle : arc.end_angle;
-    for (int quarter = 0; quarter < 8; ++quarter) {
-        const double axis = 90.0 * quarter;
-        if (axis > first && axis < first + arc.sweep) {
-            const int direction = quarter % 4;
-            box.add({arc.centre.x + arc.radius * (direction == 0   ? 1
-                                                  : direction == 2 ? -1
-                                                                   : 0),
-                     arc.centre.y + arc.radius * (direction == 1   ? 1
-                                                  : direction == 3 ? -1
-                                                                   : 0)});
-        }
-    }
-}
-
-Box geometry_box(const ContourSet& contours) {
-    Box box;
-    for (const SolutionContour& contour : contours) {
-        for (const ExactArc& arc : contour.arcs())
-            add_arc(box, arc);
-        for (const ExactLine& line : contour.lines) {
-            box.add(line.from);
-            box.add(line.to);
-        }
-        for (const ContourPoint& point : contour.points)
-            box.add(point.position);
-    }
-    return box;
-}
-
-ExactPoint label_corner(const ContourPoint& point, double height) {
-    return {point.position.x + LABEL_OFFSET * height, point.position.y + LABEL_OFFSET * height};
-}
-
-void add_labels(Box& box, const ContourSet& contours, double height) {
-    for (const SolutionContour& contour : contours)
-        for (const ContourPoint& point : contour.points) {
-            const ExactPoint corner = label_corner(point, height);
-            box.add(corner);
-            box.add({corner.x + LABEL_WIDTH_PER_CHAR * height *
-                                    static_cast<double>(std::string_view(point.name).size()),
-                     corner.y + height});
-        }
-}
-
 std::string stroked_group(const std::string& id, float colour) {
     return "    <g id=\"" + id + "\" fill=\"none\" stroke=\"" + colour_of(colour) +
            "\" stroke-width=\"" + number(SVG_STROKE_WIDTH) +
@@ -153,7 +87,7 @@ std::string contour_path(const SolutionContour& contour) {
 }
 
 void append_layer(std::string& out, const ContourInput& in, const SolutionContour& contour,
-                  double label_height) {
+                  double names_height) {
     const std::string id = "fall" + std::to_string(contour.case_index + 1) + "-loesung" +
                            std::to_string(contour.solution_number);
     out += "  <g id=\"" + id + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" +
@@ -175,9 +109,9 @@ void append_layer(std::string& out, const ContourInput& in, const SolutionContou
     const float text_colour = in.contour_colour != 0 ? in.contour_colour : float{WHITE};
     out += "    <g id=\"" + id + "-punkte\" transform=\"scale(1,-1)\" fill=\"" +
            colour_of(text_colour) + "\" font-family=\"sans-serif\" font-size=\"" +
-           number(label_height) + "\">\n";
+           number(names_height) + "\">\n";
     for (const ContourPoint& point : contour.points) {
-        const ExactPoint corner = label_corner(point, label_height);
+        const ExactPoint corner = label_corner(point, names_height);
         out += "      <text x=\"" + number(corner.x) + "\" y=\"" + number(-corner.y) + "\">" +
                escaped(point.name) + "</text>\n";
     }
@@ -213,17 +147,16 @@ std::string svg_picture(const ContourInput& input, const ContourSet& contours) {
                number(EMPTY_HEIGHT / 2 + EMPTY_TEXT_HEIGHT / 3) + "\" fill=\"" +
                colour_of(LIGHT_RED) + "\" font-family=\"sans-serif\" font-size=\"" +
                number(EMPTY_TEXT_HEIGHT) + "\">" + no_solution_text_utf8() + "</text>\n</svg>\n";
-    Box box = geometry_box(contours);
-    const double label_height = std::max(box.size(), 1.0) * LABEL_HEIGHT_PER_SIZE;
-    add_labels(box, contours, label_height);
-    const double margin = MARGIN * label_height;
+    const double height = label_height(geometry_box(contours));
+    const ExactBox box = drawing_box(contours, height);
+    const double margin = MARGIN * height;
     // The layers turn y upwards: the page's top edge is the drawing's largest y.
     std::string out =
         svg_head(box.left - margin, -(box.top + margin), box.right - box.left + 2 * margin,
                  box.top - box.bottom + 2 * margin) +
         entered_values(input);
     for (const SolutionContour& contour : contours)
-        append_layer(out, input, contour, label_height);
+        append_layer(out, input, contour, height);
     out += "</svg>\n";
     return out;
 }
