@@ -5,7 +5,7 @@
 #include <string>
 
 #include "export/file_output.h"
-#include "export/png_image.h"
+#include "platform/png/png_image.h"
 #include "icon/icon.h"
 
 int main(int argc, char** argv) {

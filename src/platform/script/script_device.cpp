@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "export/file_output.h"
-#include "export/png_image.h"
+#include "platform/png/png_image.h"
 #include "screen/keys.h"
 #include "text/cp437.h"
 

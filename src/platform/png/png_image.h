@@ -1,6 +1,7 @@
 // Pictures of attributes as 8-bit indexed PNG images: the pixel index is the
 // attribute, the palette the 16 colours scaled to 8 bits. The replay tool's
-// shots, the window's saved screen and the icons are all written this way.
+// shots, the window's saved screen and the icons are all made this way. Kept
+// apart from the export formats, which build without libpng (the web page).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "export/png_image.h"
+#include "platform/png/png_image.h"
 
 #include <png.h>
 
