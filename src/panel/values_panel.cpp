@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "page_keys/page_keys.h"
 #include "text/fixed_text.h"
 
 namespace kontur {
@@ -103,30 +104,25 @@ void add_computed_values(PanelLines& panel, const CaseResults& results, const Pa
     }
 }
 
-// The legend: a line whose condition fails takes no space.
+// The legend: the heading, then the line of every page key that acts now; a
+// key that does not act takes no space.
 void add_keys(PanelLines& panel, const CaseResults& results, const PagingState& paging,
               float& pen_y) {
-    const bool zoomed = paging.zoom_shown();
-    auto line = [&](float step, std::string_view text, bool underline = false) {
+    pen_y += 20;
+    panel.add(PANEL_LEFT, pen_y, "Funktionen", true);
+    float step = 14;  // from a heading to its first line
+    for (const PageKey& row : page_keys()) {
+        if (!row.acts(results, paging))
+            continue;
+        if (!row.group.empty()) {
+            pen_y += 15;
+            panel.add(PANEL_LEFT, pen_y, row.group);
+            step = 10;
+        }
         pen_y += step;
-        panel.add(PANEL_LEFT, pen_y, text, underline);
-    };
-    line(20, "Funktionen", true);
-    line(14, "'D' -> Darstellungsart");
-    if (results.solved_case_count > 2 && !zoomed)
-        line(8, "'W' -> Weitere L\x94sungen");
-    line(8, "'N' -> Neue Berechnung");
-    line(8, "'E' -> Programm beenden");
-    if (zoomed) {
-        line(8, "'V' -> Verkleinerung");
-        return;
-    }
-    line(15, "Vergr\x94sserungen:");
-    line(10, "'1' -> Bild oben links");
-    line(8, "'2' -> Bild oben rechts");
-    if (paging.page_case_count > 1) {
-        line(8, "'3' -> Bild unten links");
-        line(8, "'4' -> Bild unten rechts");
+        const char key[] = {row.key, '\0'};
+        panel.add(PANEL_LEFT, pen_y, joined({"'", key, "' -> ", row.legend}));
+        step = 8;
     }
 }
 
