@@ -13,11 +13,11 @@
 #endif
 
 #include "export/contours.h"
+#include "palette/run_palette.h"
 #include "support/glyph_text.h"
 #include "support/process.h"
 #include "support/scratch.h"
 #include "support/session.h"
-#include "palette/run_palette.h"
 #include "text/fixed_text.h"
 
 namespace kontur {
@@ -281,6 +281,9 @@ TEST(Calc, ABadCommandLineWritesNoDrawing) {
         {"0", "0", "2", "10", "0", "2"},
         {"--mode", "3", "0", "0", "2", "10", "0", "2", "8"},
         {"0", "0", "2", "10", "0", "2", "8", "--format", "pdf"},
+        {"0", "0", "2", "10", "0", "2", "8", "4abc"},
+        // A choice of a case that has no solution is known after the calculation.
+        {"--solution", "1.1", "0", "0", "2", "10", "0", "2", "2"},
     };
     for (std::vector<std::string> line : lines) {
         line.insert(line.begin(), {"--dxf", files.dxf.string(), "--svg", files.svg.string()});
@@ -426,6 +429,56 @@ TEST(Calc, TheSvgIsDrawnToScaleWithYUpwards) {
     EXPECT_EQ(picture.at(picture.width - 1, picture.height - 1)[3], 0);
 }
 #endif
+
+// --solution K.S leaves one solution in every output, with the numbers and
+// names it has when every solution is written.
+TEST(Calc, ASolutionChoiceRestrictsEveryOutput) {
+    const std::vector<std::string> values = {"0", "0", "2", "10", "0", "2", "8"};
+    const auto all_csv = calc(with({"--format", "csv"}, values));
+    const auto one_csv = calc(with({"--format", "csv", "--solution", "3.2"}, values));
+    ASSERT_EQ(one_csv.status, 0) << one_csv.err;
+    std::string expected_csv = "case,solution,point,x,y\n";
+    for (const auto& cells : csv_rows(all_csv.out))
+        if (cells[0] == "3" && cells[1] == "2")
+            expected_csv +=
+                cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "," + cells[4] + "\n";
+    EXPECT_EQ(one_csv.out, expected_csv);
+    EXPECT_EQ(csv_rows(one_csv.out).size(), 4u);
+
+    const auto all_json = nlohmann::json::parse(calc(with({"--format", "json"}, values)).out);
+    const auto one_json =
+        nlohmann::json::parse(calc(with({"--format", "json", "--solution", "3.2"}, values)).out);
+    ASSERT_EQ(one_json["cases"].size(), 1u);
+    EXPECT_EQ(one_json["input"], all_json["input"]);
+    EXPECT_EQ(one_json["cases"][0]["case"], 3);
+    ASSERT_EQ(one_json["cases"][0]["solutions"].size(), 1u);
+    EXPECT_EQ(one_json["cases"][0]["solutions"][0], all_json["cases"][2]["solutions"][1]);
+
+    const auto text = calc(with({"--solution", "3.2"}, values)).out;
+    EXPECT_NE(text.find("Zwischenliegende Kreise 1\n  L\xC3\xB6sung 2:  M4"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("L\xC3\xB6sung 1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Gleichliegende"), std::string::npos) << text;
+
+    const DrawingFiles files = fresh_files("choice");
+    ASSERT_EQ(
+        calc(with({"--solution", "3.2", "--dxf", files.dxf.string(), "--svg", files.svg.string()},
+                  values))
+            .status,
+        0);
+    const auto content = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string dxf = content(files.dxf);
+    EXPECT_NE(dxf.find("FALL3_LOESUNG2"), std::string::npos);
+    for (const char* other : {"FALL1_", "FALL2_", "FALL4_", "FALL3_LOESUNG1"})
+        EXPECT_EQ(dxf.find(other), std::string::npos) << other;
+    const std::string svg = content(files.svg);
+    EXPECT_NE(svg.find("fall3-loesung2"), std::string::npos);
+    for (const char* other : {"fall1-", "fall2-", "fall4-", "fall3-loesung1"})
+        EXPECT_EQ(svg.find(other), std::string::npos) << other;
+}
 
 }  // namespace
 }  // namespace kontur

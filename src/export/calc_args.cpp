@@ -2,28 +2,54 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "calculation/entry_check.h"
+#include "export/file_output.h"
+#include "export/printable.h"
 #include "model/model.h"
 #include "text/cp437.h"
+#include "text/numbers.h"
 
 namespace kontur {
 
 namespace {
 
-constexpr std::array<const char*, 7> VALUE_NAMES = {"X1", "Y1", "R1", "X2", "Y2", "R2", "R3"};
+enum OptionCode : int {
+    SECTORS = 256,
+    MODE,
+    FORMAT,
+    SOLUTION,
+    DXF,
+    SVG,
+    GCODE,
+    SAFE_Z,
+    DEPTH,
+    FEED,
+    BATCH,
+    HELP = 'h',
+    VERSION = 'V'
+};
 
-enum OptionCode : int { SECTORS = 256, MODE, FORMAT, DXF, SVG, HELP = 'h', VERSION = 'V' };
-
-constexpr option LONG_OPTIONS[] = {
-    {"sectors", required_argument, nullptr, SECTORS}, {"mode", required_argument, nullptr, MODE},
-    {"format", required_argument, nullptr, FORMAT},   {"dxf", required_argument, nullptr, DXF},
-    {"svg", required_argument, nullptr, SVG},         {"help", no_argument, nullptr, HELP},
-    {"version", no_argument, nullptr, VERSION},       {nullptr, 0, nullptr, 0}};
+constexpr option LONG_OPTIONS[] = {{"sectors", required_argument, nullptr, SECTORS},
+                                   {"mode", required_argument, nullptr, MODE},
+                                   {"format", required_argument, nullptr, FORMAT},
+                                   {"solution", required_argument, nullptr, SOLUTION},
+                                   {"dxf", required_argument, nullptr, DXF},
+                                   {"svg", required_argument, nullptr, SVG},
+                                   {"gcode", required_argument, nullptr, GCODE},
+                                   {"safe-z", required_argument, nullptr, SAFE_Z},
+                                   {"depth", required_argument, nullptr, DEPTH},
+                                   {"feed", required_argument, nullptr, FEED},
+                                   {"batch", required_argument, nullptr, BATCH},
+                                   {"help", no_argument, nullptr, HELP},
+                                   {"version", no_argument, nullptr, VERSION},
+                                   {nullptr, 0, nullptr, 0}};
 
 // "-5", "-.5" and "-0,5" are values.
 bool is_negative_number(std::string_view arg) {
@@ -37,17 +63,21 @@ bool is_negative_number(std::string_view arg) {
     throw CalcArgsError(message);
 }
 
-// One entered value by the field editor's rules; name says which argument it is.
-float checked_value(const std::string& name, std::string_view text, FieldKind kind, float current) {
-    const FieldCheck check = check_entry(text, current, kind);
-    if (check.accepted)
-        return check.value;
-    const std::string shown = name + " = \"" + std::string(text) + "\": ";
-    if (check.message == nullptr)
-        fail(shown + "keine Zahl (Null nur als \"0\")");
-    if (check.message == &EMPTY_ENTRY_MESSAGE)
-        fail(name + ": " + cp437_to_utf8(check.message->text));
-    fail(shown + cp437_to_utf8(check.message->text));
+std::string quoted(std::string_view text) {
+    return "\"" + printable(text) + "\"";
+}
+
+// A German keyboard types the decimal point as a comma.
+std::string with_decimal_point(std::string_view text) {
+    std::string number(text);
+    std::replace(number.begin(), number.end(), ',', '.');
+    return number;
+}
+
+// A text that starts with a number and goes on after it.
+bool has_trailing_text(std::string_view text) {
+    const std::size_t length = number_length(with_decimal_point(text));
+    return length > 0 && length < text.size();
 }
 
 // An entry as the data-entry screen sees it: blanks round it are dropped.
@@ -65,7 +95,7 @@ OutputFormat format_of(std::string_view name) {
         return OutputFormat::Csv;
     if (name == "json")
         return OutputFormat::Json;
-    fail("--format " + std::string(name) + ": unbekanntes Format (text, csv oder json)");
+    fail("--format " + printable(name) + ": unbekanntes Format (text, csv oder json)");
 }
 
 float mode_of(std::string_view text) {
@@ -73,7 +103,28 @@ float mode_of(std::string_view text) {
         return 0;
     if (text == "1")
         return 1;
-    fail("--mode " + std::string(text) + ": Darstellungsart muss 0 oder 1 sein");
+    fail("--mode " + printable(text) + ": Darstellungsart muss 0 oder 1 sein");
+}
+
+// "3.1" (or "3,1"): case 3, solution 1.
+SolutionChoice solution_of(std::string_view text) {
+    const bool shaped = text.size() == 3 && (text[1] == '.' || text[1] == ',');
+    const int case_number = shaped ? text[0] - '0' : 0;
+    const int solution_number = shaped ? text[2] - '0' : 0;
+    if (case_number < 1 || case_number > CASE_COUNT || solution_number < 1 || solution_number > 2)
+        fail("--solution " + printable(text) +
+             ": Fall 1 bis 4 und L\xC3\xB6sung 1 oder 2 erwartet, z. B. 3.1");
+    return {case_number, solution_number};
+}
+
+// A length or feed of the G-code options, read whole.
+double measure_of(const char* option, std::string_view typed) {
+    const std::string_view text = trimmed(typed);
+    const std::string number = with_decimal_point(text);
+    const double value = parse_number(number);
+    if (text.empty() || number_length(number) != number.size() || !std::isfinite(value))
+        fail(std::string(option) + " " + quoted(typed) + ": keine Zahl");
+    return value;
 }
 
 std::string file_name_of(const char* option, const std::string& text) {
@@ -126,8 +177,8 @@ void read_sectors(CalcRequest& request, const Arguments& args) {
 
 std::string unknown_option(const Arguments& args) {
     if (optopt != 0)
-        return std::string("-") + static_cast<char>(optopt);
-    return std::string(args.at(optind - 1));
+        return printable(std::string("-") + static_cast<char>(optopt));
+    return printable(args.at(optind - 1));
 }
 
 void take_option(CalcRequest& request, int code, const Arguments& args) {
@@ -142,11 +193,29 @@ void take_option(CalcRequest& request, int code, const Arguments& args) {
         case FORMAT:
             request.format = format_of(value);
             break;
+        case SOLUTION:
+            request.solution = solution_of(value);
+            break;
         case DXF:
             request.dxf_file = file_name_of("--dxf", value);
             break;
         case SVG:
             request.svg_file = file_name_of("--svg", value);
+            break;
+        case GCODE:
+            request.gcode_file = file_name_of("--gcode", value);
+            break;
+        case SAFE_Z:
+            request.cut.safe_z = measure_of("--safe-z", value);
+            break;
+        case DEPTH:
+            request.cut.depth = measure_of("--depth", value);
+            break;
+        case FEED:
+            request.cut.feed = measure_of("--feed", value);
+            break;
+        case BATCH:
+            request.batch_file = file_name_of("--batch", value);
             break;
         case HELP:
             request.show_help = true;
@@ -155,25 +224,78 @@ void take_option(CalcRequest& request, int code, const Arguments& args) {
             request.show_version = true;
             break;
         case ':':
-            fail(std::string(args.at(optind - 1)) + ": Wert fehlt");
+            fail(printable(args.at(optind - 1)) + ": Wert fehlt");
         default:
             fail("unbekannte Option " + unknown_option(args));
     }
 }
 
 void store_values(CalcRequest& request, const std::vector<std::string_view>& values) {
-    if (values.size() > VALUE_NAMES.size())
+    if (values.size() > std::size(VALUE_NAMES))
         fail("zu viele Werte: " + std::to_string(values.size()) +
              " statt 7 (X1 Y1 R1 X2 Y2 R2 R3)");
     float* targets[] = {&request.input.x1, &request.input.y1, &request.input.r1, &request.input.x2,
                         &request.input.y2, &request.input.r2, &request.input.r3};
-    for (std::size_t i = 0; i < VALUE_NAMES.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(VALUE_NAMES); ++i) {
         const std::string_view text = i < values.size() ? trimmed(values[i]) : std::string_view{};
         *targets[i] = checked_value(VALUE_NAMES[i], text, FieldKind::Value, NO_VALUE);
     }
 }
 
+// The files the request writes, with their options.
+std::vector<std::pair<const char*, const std::string*>> output_files(const CalcRequest& request) {
+    std::vector<std::pair<const char*, const std::string*>> files;
+    const std::pair<const char*, const std::string*> all[] = {{"--dxf", &request.dxf_file},
+                                                              {"--svg", &request.svg_file},
+                                                              {"--gcode", &request.gcode_file}};
+    for (const auto& file : all)
+        if (!file.second->empty())
+            files.push_back(file);
+    return files;
+}
+
+// The rules between options, once the whole command line is read.
+void check_combination(const CalcRequest& request) {
+    const auto files = output_files(request);
+    if (!request.batch_file.empty() && !files.empty())
+        fail(std::string(files.front().first) +
+             ": keine Zeichnungen mit --batch (nur text, csv oder json)");
+    if (!request.gcode_file.empty() && !request.solution.chosen())
+        fail(
+            "--gcode braucht --solution K.S: der G-Code f\xC3\xA4hrt die Kontur einer "
+            "L\xC3\xB6sung ab");
+    if (request.cut.feed <= 0)
+        fail(
+            "--feed: der Vorschub muss gr\xC3\xB6\xC3\x9F"
+            "er als 0 sein");
+    if (request.cut.safe_z <= request.cut.depth)
+        fail(
+            "--safe-z: die sichere H\xC3\xB6he muss \xC3\xBC"
+            "ber der Tiefe (--depth) liegen");
+    for (std::size_t i = 0; i < files.size(); ++i)
+        for (std::size_t k = i + 1; k < files.size(); ++k)
+            if (name_the_same_file(*files[i].second, *files[k].second))
+                fail(std::string(files[i].first) + " und " + files[k].first +
+                     " nennen dieselbe Datei: " + printable(*files[k].second));
+}
+
 }  // namespace
+
+float checked_value(const std::string& name, std::string_view typed, FieldKind kind,
+                    float current) {
+    const std::string shown = name + " = " + quoted(typed) + ": ";
+    // The screen reads "12abc" as 12; a command line or a file is read whole.
+    if (has_trailing_text(typed))
+        fail(shown + "keine Zahl (Zeichen nach der Zahl)");
+    const FieldCheck check = check_entry(typed, current, kind);
+    if (check.accepted)
+        return check.value;
+    if (check.message == nullptr)
+        fail(shown + "keine Zahl (Null nur als \"0\")");
+    if (check.message == &EMPTY_ENTRY_MESSAGE)
+        fail(name + ": " + cp437_to_utf8(check.message->text));
+    fail(shown + cp437_to_utf8(check.message->text));
+}
 
 CalcRequest parse_calc_args(int argc, char** argv) {
     CalcRequest request;
@@ -195,29 +317,43 @@ CalcRequest parse_calc_args(int argc, char** argv) {
     }
     for (int i = optind; i < args.count(); ++i)
         values.push_back(args.at(i));
-    if (!request.show_help && !request.show_version)
+    if (request.show_help || request.show_version)
+        return request;
+    if (request.batch_file.empty())
         store_values(request, values);
+    else if (!values.empty())
+        fail("--batch: die Werte stehen in der Datei, nicht auf der Befehlszeile (" +
+             quoted(values.front()) + ")");
+    check_combination(request);
     return request;
 }
 
 std::string calc_usage() {
     return "Aufruf: kontur-calc [OPTIONEN] X1 Y1 R1 X2 Y2 R2 R3\n"
+           "       kontur-calc [OPTIONEN] --batch DATEI\n"
            "Berechnet die Konturen der Kreise, die Kreis 1 (M1 = X1, Y1, Radius R1) und\n"
            "Kreis 2 (M2 = X2, Y2, Radius R2) mit dem Radius R3 ber\xC3\xBChren.\n"
            "\n"
            "  --sectors A1 A2          Sektorwinkel in Grad (Vorgabe 60 60)\n"
            "  --mode 0|1               Darstellungsart wie die Taste D (Vorgabe 0)\n"
            "  --format text|csv|json   Ausgabe auf die Standardausgabe (Vorgabe text)\n"
+           "  --solution K.S           nur Fall K, L\xC3\xB6sung S (3.1: Fall 3, L\xC3\xB6sung 1)\n"
            "  --dxf DATEI              die Konturen zus\xC3\xA4tzlich als DXF-Zeichnung\n"
-           "  --svg DATEI              die Konturen zus\xC3\xA4tzlich als SVG-Bild\n"
+           "  --svg DATEI              die Konturen zus\xC3\xA4tzlich als SVG-Zeichnung\n"
+           "  --gcode DATEI            die Kontur der L\xC3\xB6sung von --solution als G-Code\n"
+           "  --safe-z MM              sichere H\xC3\xB6he des G-Codes (Vorgabe 5)\n"
+           "  --depth MM               Tiefe des G-Codes (Vorgabe 0)\n"
+           "  --feed MM_PRO_MIN        Vorschub des G-Codes (Vorgabe 100)\n"
+           "  --batch DATEI|-          eine Rechnung je Zeile (CSV: x1,y1,r1,x2,y2,r2,r3\n"
+           "                           und wahlweise a1,a2,mode); - liest die Standardeingabe\n"
            "  --help                   diese Hilfe\n"
            "  --version                die Version\n"
            "\n"
            "Werte von -999.999 bis 999.999, auf Tausendstel gehalten; Winkel 0 bis 360,\n"
-           "auf ganze Grad gerundet. Eine negative Zahl ist ein Wert, keine Option;\n"
-           "-- beendet die Optionen.\n"
+           "auf ganze Grad gerundet. Eine Zahl wird ganz gelesen (4abc ist keine Zahl).\n"
+           "Eine negative Zahl ist ein Wert, keine Option; -- beendet die Optionen.\n"
            "Status: 0 gerechnet (auch ohne L\xC3\xB6sung), 1 Datei nicht schreibbar,\n"
-           "2 falscher Aufruf.\n";
+           "2 falscher Aufruf, 3 Zeilen des Stapels abgewiesen.\n";
 }
 
 }  // namespace kontur

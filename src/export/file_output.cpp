@@ -37,7 +37,28 @@ bool write_all(int fd, const std::string& content) {
     return true;
 }
 
+// The path as the file system resolves it, as far as it exists. Made
+// absolute first: a relative name whose first part does not exist would be
+// left as it is.
+std::filesystem::path resolved(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(name, error).lexically_normal();
+    if (error)
+        return std::filesystem::path(name).lexically_normal();
+    std::filesystem::path path = std::filesystem::weakly_canonical(absolute, error);
+    return error ? absolute : path;
+}
+
 }  // namespace
+
+bool name_the_same_file(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return resolved(a) == resolved(b);
+}
 
 void write_file_whole(const std::string& path, const std::string& content) {
     const std::filesystem::path target(path);

@@ -17,4 +17,9 @@ class FileWriteError : public std::runtime_error {
 // permissions a newly created file would get. Throws FileWriteError.
 void write_file_whole(const std::string& path, const std::string& content);
 
+// Whether two names lead to one file: the same path once both are made
+// absolute, their existing folders' links resolved and "." and ".." taken
+// out, or the same existing file (a hard or symbolic link to it).
+bool name_the_same_file(const std::string& a, const std::string& b);
+
 }  // namespace kontur

@@ -52,7 +52,8 @@ void append_entered_values(std::string& out, const ContourInput& in, float displ
            "   Darstellungsart: " + std::to_string(static_cast<int>(display_mode)) + "\n";
 }
 
-void append_case(std::string& out, const Calculation& calculation, int case_index) {
+void append_case(std::string& out, const Calculation& calculation, int case_index,
+                 const SolutionChoice& choice) {
     out += '\n';
     out += case_caption_utf8(case_index);
     out += '\n';
@@ -62,6 +63,8 @@ void append_case(std::string& out, const Calculation& calculation, int case_inde
     }
     const CasePlace place = case_place(calculation.results, case_index);
     for (int solution = 0; solution < 2; ++solution) {
+        if (!choice.shows(case_index, solution + 1))
+            continue;
         const PointNames names = view_point_names(view_of(place, solution));
         const std::array<NamedPoint, 3> points =
             points_of(solution_of(calculation, case_index, solution));
@@ -117,12 +120,14 @@ const SolutionContour* find_contour(const ContourSet& contours, int case_index,
 
 }  // namespace
 
-std::string text_report(const Calculation& calculation) {
+std::string text_report(const Calculation& calculation, const SolutionChoice& choice) {
     std::string out;
     append_entered_values(out, calculation.input, calculation.display.display_mode);
     bool any_solved = false;
     for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
-        append_case(out, calculation, case_index);
+        if (!choice.shows(case_index))
+            continue;
+        append_case(out, calculation, case_index, choice);
         any_solved = any_solved || solved(calculation, case_index);
     }
     if (!any_solved)
@@ -130,20 +135,24 @@ std::string text_report(const Calculation& calculation) {
     return out;
 }
 
-std::string csv_report(const Calculation& calculation) {
+std::string csv_report(const Calculation& calculation, const SolutionChoice& choice) {
     std::string out = "case,solution,point,x,y\n";
     for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
         if (!solved(calculation, case_index))
             continue;
         for (int solution = 0; solution < 2; ++solution)
-            for (const NamedPoint& p : points_of(solution_of(calculation, case_index, solution)))
-                out += std::to_string(case_index + 1) + "," + std::to_string(solution + 1) + "," +
-                       p.csv_name + "," + plain_number(p.x) + "," + plain_number(p.y) + "\n";
+            if (choice.shows(case_index, solution + 1))
+                for (const NamedPoint& p :
+                     points_of(solution_of(calculation, case_index, solution)))
+                    out += std::to_string(case_index + 1) + "," + std::to_string(solution + 1) +
+                           "," + p.csv_name + "," + plain_number(p.x) + "," + plain_number(p.y) +
+                           "\n";
     }
     return out;
 }
 
-std::string json_report(const Calculation& calculation, const ContourSet& contours) {
+std::string json_report(const Calculation& calculation, const ContourSet& contours,
+                        const SolutionChoice& choice) {
     const ContourInput& in = calculation.input;
     nlohmann::ordered_json input;
     const std::pair<const char*, float> values[] = {{"x1", in.x1},
@@ -159,9 +168,13 @@ std::string json_report(const Calculation& calculation, const ContourSet& contou
         input[key] = json_number(value);
     nlohmann::ordered_json cases = nlohmann::ordered_json::array();
     for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
+        if (!choice.shows(case_index))
+            continue;
         nlohmann::ordered_json solutions = nlohmann::ordered_json::array();
         if (solved(calculation, case_index))
             for (int solution = 0; solution < 2; ++solution) {
+                if (!choice.shows(case_index, solution + 1))
+                    continue;
                 const CaseSolution& s = solution_of(calculation, case_index, solution);
                 nlohmann::ordered_json entry = {{"solution", solution + 1},
                                                 {"centre", json_point(s.centre_x, s.centre_y)},

@@ -6,22 +6,26 @@
 
 #include "calculation/calculation.h"
 #include "contour/contour.h"
+#include "export/selection.h"
 
 namespace kontur {
 
 // The entered values, then per case its caption and "keine Lösung" or its
 // solutions' centre and touching points, numbers as the values panel writes them.
-std::string text_report(const Calculation& calculation);
+// With a choice, only the chosen case and solution.
+std::string text_report(const Calculation& calculation, const SolutionChoice& choice = {});
 
 // "case,solution,point,x,y", then a row per point of every solved case:
 // centre, touch1 (on circle 1), touch2 (on circle 2), numbers as the panel
 // shows them without the padding blanks.
-std::string csv_report(const Calculation& calculation);
+std::string csv_report(const Calculation& calculation, const SolutionChoice& choice = {});
 
 // {"input": {...}, "cases": [...]}: the stored single-precision values, each
 // written in the shortest form that reads back to the same float; per
 // solution that has one in contours, its exact contour as
 // "contour": {"arcs": [...], "lines": [...]}, in double precision.
-std::string json_report(const Calculation& calculation, const ContourSet& contours);
+// With a choice, "cases" holds only the chosen case with the chosen solution.
+std::string json_report(const Calculation& calculation, const ContourSet& contours,
+                        const SolutionChoice& choice = {});
 
 }  // namespace kontur

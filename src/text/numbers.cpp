@@ -285,11 +285,20 @@ std::string number_text(float x) {
     return std::string(number_text_buffer(x).view());
 }
 
-double parse_number(std::string_view t) {
+namespace {
+
+// Where the number at the start of t lies: the mantissa's first character
+// (after the sign) and the end of the number; end 0 when there is none.
+struct NumberSpan {
+    std::size_t mantissa_start = 0, end = 0;
+    bool negative = false;
+};
+
+NumberSpan number_span(std::string_view t) {
     // Fixed-point and free-format texts put blanks before the number.
     std::size_t i = t.find_first_not_of(' ');
     if (i == std::string_view::npos)
-        return 0;
+        return {};
     bool negative = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
         negative = t[i++] == '-';
@@ -310,7 +319,7 @@ double parse_number(std::string_view t) {
         digit_count += fraction_count;
     }
     if (digit_count == 0)
-        return 0;
+        return {};
     if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
         std::size_t p = i + 1;
         if (p < t.size() && (t[p] == '+' || t[p] == '-'))
@@ -318,7 +327,16 @@ double parse_number(std::string_view t) {
         if (skip_digits(p) > 0)
             i = p;
     }
-    std::string_view number = t.substr(mantissa_start, i - mantissa_start);
+    return {mantissa_start, i, negative};
+}
+
+}  // namespace
+
+double parse_number(std::string_view t) {
+    const NumberSpan span = number_span(t);
+    if (span.end == 0)
+        return 0;
+    std::string_view number = t.substr(span.mantissa_start, span.end - span.mantissa_start);
     double value = 0;
     std::errc ec = read_decimal(number, value);
     if (ec == std::errc::result_out_of_range) {
@@ -326,7 +344,11 @@ double parse_number(std::string_view t) {
     } else if (ec != std::errc{}) {
         value = 0;
     }
-    return negative ? -value : value;
+    return span.negative ? -value : value;
+}
+
+std::size_t number_length(std::string_view t) {
+    return number_span(t).end;
 }
 
 std::string picture_text(std::string_view picture, float x) {

@@ -24,6 +24,9 @@ NumberText number_text_buffer(float x);
 // digits, ".", digits, exponent); what follows is ignored; no number there
 // gives 0.
 double parse_number(std::string_view t);
+// How many characters of t parse_number reads, leading blanks included; 0
+// when t does not start with a number.
+std::size_t number_length(std::string_view t);
 
 // x through a picture: "#" digit positions, "." the decimal point, every other
 // character copied. "(####.###)" of 12.5 -> "(  12.500)".

@@ -1,0 +1,34 @@
+// Which solutions an output shows: all of them, or the one solution that
+// --solution chose. Every output of a calculation asks this one rule.
+#pragma once
+
+#include "calculation/calculation.h"
+#include "contour/contour.h"
+
+namespace kontur {
+
+// Case case_number (1..4), solution solution_number (1 or 2); case 0 means
+// every solution.
+struct SolutionChoice {
+    int case_number = 0;
+    int solution_number = 0;
+    bool chosen() const { return case_number != 0; }
+    // Whether an output shows solution_number (1, 2) of case_index (0..3),
+    // or any solution of it when solution_number is 0.
+    bool shows(int case_index, int solution_number_asked = 0) const {
+        if (!chosen())
+            return true;
+        return case_index + 1 == case_number &&
+               (solution_number_asked == 0 || solution_number_asked == solution_number);
+    }
+    bool operator==(const SolutionChoice&) const = default;
+};
+
+// Whether the chosen solution exists in the calculation (every choice does
+// when none was made).
+bool choice_is_solved(const CaseResults& results, const SolutionChoice& choice);
+
+// The contours the choice shows, in their order.
+ContourSet chosen_contours(const ContourSet& contours, const SolutionChoice& choice);
+
+}  // namespace kontur

@@ -1,0 +1,156 @@
+// kontur-calc's command line read in the process: the options of the
+// drawings, the G-code and the batch, and the rules between them.
+#include "export/calc_args.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/scratch.h"
+
+namespace kontur {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> SEVEN = {"0", "0", "2", "10", "0", "2", "8"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+CalcRequest parse(const std::vector<std::string>& arguments) {
+    std::vector<std::string> texts = {"kontur-calc"};
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    return parse_calc_args(static_cast<int>(texts.size()), argv.data());
+}
+
+// The message a command line is refused with; empty when it is taken.
+std::string refusal(const std::vector<std::string>& arguments) {
+    try {
+        parse(arguments);
+    } catch (const CalcArgsError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(CalcArgs, ReadsTheNewOptions) {
+    const CalcRequest request = parse(with({"--solution", "3.1", "--gcode", "k.nc", "--safe-z",
+                                            "2,5", "--depth", "-1.5", "--feed", "250"},
+                                           SEVEN));
+    EXPECT_EQ(request.solution, (SolutionChoice{3, 1}));
+    EXPECT_EQ(request.gcode_file, "k.nc");
+    EXPECT_EQ(request.cut.safe_z, 2.5);
+    EXPECT_EQ(request.cut.depth, -1.5);
+    EXPECT_EQ(request.cut.feed, 250);
+
+    const CalcRequest plain = parse(SEVEN);
+    EXPECT_FALSE(plain.solution.chosen());
+    EXPECT_EQ(plain.cut.safe_z, 5);
+    EXPECT_EQ(plain.cut.depth, 0);
+    EXPECT_EQ(plain.cut.feed, 100);
+    EXPECT_TRUE(plain.batch_file.empty());
+
+    const CalcRequest batch = parse({"--format", "csv", "--batch", "-"});
+    EXPECT_EQ(batch.batch_file, "-");
+    EXPECT_EQ(batch.format, OutputFormat::Csv);
+}
+
+struct Refusal {
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+TEST(CalcArgs, RefusesWithOneLineThatNamesTheArgument) {
+    const Refusal refusals[] = {
+        // Numbers are read whole.
+        {{"4abc", "0", "2", "10", "0", "2", "8"},
+         "X1 = \"4abc\": keine Zahl (Zeichen nach der Zahl)"},
+        {{"0", "0", "1 2", "10", "0", "2", "8"},
+         "R1 = \"1 2\": keine Zahl (Zeichen nach der Zahl)"},
+        {{"0", "0", "2", "10", "0", "2", "8,5,1"},
+         "R3 = \"8,5,1\": keine Zahl (Zeichen nach der Zahl)"},
+        {with({"--sectors", "90x", "60"}, SEVEN),
+         "--sectors A1 = \"90x\": keine Zahl (Zeichen nach der Zahl)"},
+        {with({"--feed", "100mm"}, SEVEN), "--feed \"100mm\": keine Zahl"},
+        {with({"--depth", ""}, SEVEN), "--depth \"\": keine Zahl"},
+        // What is echoed cannot steer the terminal.
+        {{"a\nb\x1b[31m", "0", "2", "10", "0", "2", "8"},
+         "X1 = \"a\\nb\\x1B[31m\": keine Zahl (Null nur als \"0\")"},
+        {{"1\t\x7f\xc2\x9b\xff", "0", "2", "10", "0", "2", "8"},
+         "X1 = \"1\\t\\x7F\\xC2\\x9B\\xFF\": keine Zahl (Zeichen nach der Zahl)"},
+        {with({"--format", "x\ry"}, SEVEN),
+         "--format x\\ry: unbekanntes Format (text, csv oder json)"},
+        {with({"--bad\x1b]0;x\x07"}, SEVEN), "unbekannte Option --bad\\x1B]0;x\\x07"},
+        // The choice of a solution.
+        {with({"--solution", "5.1"}, SEVEN),
+         "--solution 5.1: Fall 1 bis 4 und L\xC3\xB6sung 1 oder 2 erwartet, z. B. 3.1"},
+        {with({"--solution", "1.3"}, SEVEN),
+         "--solution 1.3: Fall 1 bis 4 und L\xC3\xB6sung 1 oder 2 erwartet, z. B. 3.1"},
+        {with({"--solution", "3"}, SEVEN),
+         "--solution 3: Fall 1 bis 4 und L\xC3\xB6sung 1 oder 2 erwartet, z. B. 3.1"},
+        {with({"--gcode", "k.nc"}, SEVEN),
+         "--gcode braucht --solution K.S: der G-Code f\xC3\xA4hrt die Kontur einer L\xC3\xB6sung "
+         "ab"},
+        {with({"--feed", "0"}, SEVEN),
+         "--feed: der Vorschub muss gr\xC3\xB6\xC3\x9F"
+         "er als 0 sein"},
+        {with({"--safe-z", "-1", "--depth", "-1"}, SEVEN),
+         "--safe-z: die sichere H\xC3\xB6he muss \xC3\xBC"
+         "ber der Tiefe (--depth) liegen"},
+        // The batch takes its values from its file and writes no drawings.
+        {{"--batch", "-", "--svg", "k.svg"},
+         "--svg: keine Zeichnungen mit --batch (nur text, csv oder json)"},
+        {{"--batch", "-", "--solution", "1.1", "--gcode", "k.nc"},
+         "--gcode: keine Zeichnungen mit --batch (nur text, csv oder json)"},
+        {with({"--batch", "in.csv"}, SEVEN),
+         "--batch: die Werte stehen in der Datei, nicht auf der Befehlszeile (\"0\")"},
+        {{"--batch", ""}, "--batch: Dateiname fehlt"},
+        // Two outputs into one file.
+        {with({"--dxf", "k.dxf", "--svg", "./k.dxf"}, SEVEN),
+         "--dxf und --svg nennen dieselbe Datei: ./k.dxf"},
+        {with({"--solution", "1.1", "--svg", "./k.nc", "--gcode", "k.nc"}, SEVEN),
+         "--svg und --gcode nennen dieselbe Datei: k.nc"},
+    };
+    for (const Refusal& refusal_case : refusals) {
+        std::string shown;
+        for (const std::string& a : refusal_case.arguments)
+            shown += " [" + a + "]";
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(refusal(refusal_case.arguments), refusal_case.message);
+    }
+}
+
+// The same file is found through a link to its folder and through a hard
+// link, where the names alone differ.
+TEST(CalcArgs, TwoNamesOfOneFileAreTheSameFile) {
+    const fs::path dir = testing::fresh_scratch_folder("calc-args-same-file");
+    fs::create_directory(dir / "real");
+    fs::create_directory_symlink(dir / "real", dir / "link");
+    std::ofstream(dir / "real" / "k.svg") << "old";
+    fs::create_hard_link(dir / "real" / "k.svg", dir / "hard.svg");
+    const std::string real = (dir / "real" / "k.svg").string();
+    for (const fs::path& other : {dir / "link" / "k.svg", dir / "hard.svg"}) {
+        SCOPED_TRACE(other);
+        EXPECT_NE(refusal(with({"--dxf", other.string(), "--svg", real}, SEVEN)), "");
+    }
+    // A new file named through the link is the file named directly.
+    EXPECT_NE(refusal(with({"--dxf", (dir / "link" / "new.dxf").string(), "--svg",
+                            (dir / "real" / "new.dxf").string()},
+                           SEVEN)),
+              "");
+    EXPECT_EQ(refusal(with({"--dxf", (dir / "real" / "k.dxf").string(), "--svg", real}, SEVEN)),
+              "");
+}
+
+}  // namespace
+}  // namespace kontur
