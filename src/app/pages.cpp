@@ -60,7 +60,7 @@ bool dispatch_command(Screen& screen, ProgramState& state, const std::string& ke
         refuse_key(screen);
         return false;
     }
-    page_key->apply(state.display, state.paging);
+    apply_page_key(*page_key, state.display, state.paging);
     clear_whole_screen(screen);
     draw_page(screen, state);
     return true;

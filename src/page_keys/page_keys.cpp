@@ -28,52 +28,36 @@ void leave_enlargement(DisplaySettings& display, PagingState& paging) {
     restore_view_origins(display, paging);
 }
 
-void next_page(DisplaySettings&, PagingState& paging) {
+void next_page(PagingState& paging) {
     paging.page_case_count = 0;
     paging.previous_page_cases = paging.shown_cases;
 }
 
-// view: 0 for view 1 itself, else the index of the view that gives its origin.
-template <int SOLUTION, int ROW, int VIEW>
-void request_enlargement(DisplaySettings& display, PagingState& paging) {
-    display.zoom_solution = SOLUTION;
+void request_enlargement(DisplaySettings& display, PagingState& paging, const Enlargement& e) {
+    display.zoom_solution = static_cast<float>(e.solution);
     paging.page_case_count = ZOOM_REQUESTED;
-    paging.zoom_skip = ROW;
-    paging.zoom_row = ROW;
-    if (VIEW != 0)
-        exchange_origin_with_first_view(display, VIEW);
+    paging.zoom_skip = static_cast<float>(e.row);
+    paging.zoom_row = static_cast<float>(e.row);
+    if (e.view != 0)
+        exchange_origin_with_first_view(display, e.view);
     paging.shown_cases = paging.page_start_cases;
-}
-
-// While a view is enlarged only D, V, N and E act.
-bool always(const CaseResults&, const PagingState&) {
-    return true;
-}
-bool enlarged(const CaseResults&, const PagingState& paging) {
-    return paging.zoom_shown();
-}
-bool not_enlarged(const CaseResults&, const PagingState& paging) {
-    return !paging.zoom_shown();
-}
-bool more_than_two_cases(const CaseResults& results, const PagingState& paging) {
-    return results.solved_case_count > 2 && !paging.zoom_shown();
-}
-bool two_cases_on_page(const CaseResults&, const PagingState& paging) {
-    return paging.page_case_count > 1 && !paging.zoom_shown();
 }
 
 constexpr std::string_view ENLARGEMENTS = "Vergr\x94sserungen:";
 
+using enum KeyCondition;
+using enum KeyAction;
+
 constexpr std::array<PageKey, 9> PAGE_KEYS = {{
-    {'D', "Darstellungsart", "", always, toggle_display_mode},
-    {'W', "Weitere L\x94sungen", "", more_than_two_cases, next_page},
-    {'N', "Neue Berechnung", "", always, nullptr},
-    {'E', "Programm beenden", "", always, nullptr},
-    {'V', "Verkleinerung", "", enlarged, leave_enlargement},
-    {'1', "Bild oben links", ENLARGEMENTS, not_enlarged, request_enlargement<1, 0, 0>},
-    {'2', "Bild oben rechts", "", not_enlarged, request_enlargement<2, 0, 1>},
-    {'3', "Bild unten links", "", two_cases_on_page, request_enlargement<1, 1, 2>},
-    {'4', "Bild unten rechts", "", two_cases_on_page, request_enlargement<2, 1, 3>},
+    {'D', "Darstellungsart", "", Always, ToggleDisplayMode},
+    {'W', "Weitere L\x94sungen", "", MoreThanTwoCases, NextPage},
+    {'N', "Neue Berechnung", "", Always, MainCycle},
+    {'E', "Programm beenden", "", Always, MainCycle},
+    {'V', "Verkleinerung", "", Enlarged, LeaveEnlargement},
+    {'1', "Bild oben links", ENLARGEMENTS, NotEnlarged, Enlarge, {1, 0, 0}},
+    {'2', "Bild oben rechts", "", NotEnlarged, Enlarge, {2, 0, 1}},
+    {'3', "Bild unten links", "", TwoCasesOnPage, Enlarge, {1, 1, 2}},
+    {'4', "Bild unten rechts", "", TwoCasesOnPage, Enlarge, {2, 1, 3}},
 }};
 
 bool selects(const PageKey& row, std::string_view key) {
@@ -94,8 +78,40 @@ const PageKey* acting_page_key(std::string_view key, const CaseResults& results,
                                const PagingState& paging) {
     for (const PageKey& row : PAGE_KEYS)
         if (selects(row, key))
-            return row.apply != nullptr && row.acts(results, paging) ? &row : nullptr;
+            return row.action != KeyAction::MainCycle && key_acts(row, results, paging) ? &row
+                                                                                        : nullptr;
     return nullptr;
+}
+
+bool key_acts(const PageKey& row, const CaseResults& results, const PagingState& paging) {
+    switch (row.condition) {
+        case KeyCondition::Always:
+            return true;
+        case KeyCondition::Enlarged:
+            return paging.zoom_shown();
+        case KeyCondition::NotEnlarged:
+            return !paging.zoom_shown();
+        case KeyCondition::MoreThanTwoCases:
+            return results.solved_case_count > 2 && !paging.zoom_shown();
+        case KeyCondition::TwoCasesOnPage:
+            return paging.page_case_count > 1 && !paging.zoom_shown();
+    }
+    return false;
+}
+
+void apply_page_key(const PageKey& row, DisplaySettings& display, PagingState& paging) {
+    switch (row.action) {
+        case KeyAction::MainCycle:
+            return;
+        case KeyAction::ToggleDisplayMode:
+            return toggle_display_mode(display, paging);
+        case KeyAction::LeaveEnlargement:
+            return leave_enlargement(display, paging);
+        case KeyAction::NextPage:
+            return next_page(paging);
+        case KeyAction::Enlarge:
+            return request_enlargement(display, paging, row.enlargement);
+    }
 }
 
 void restore_view_origins(DisplaySettings& display, const PagingState& paging) {

@@ -10,15 +10,33 @@
 
 namespace kontur {
 
+// When a key acts. While a view is enlarged only D, V, N and E act.
+enum class KeyCondition { Always, Enlarged, NotEnlarged, MoreThanTwoCases, TwoCasesOnPage };
+
+// What a key does before the page is cleared and drawn again. N and E belong
+// to the main cycle, which handles them before any page key.
+enum class KeyAction { MainCycle, ToggleDisplayMode, LeaveEnlargement, NextPage, Enlarge };
+
+// Which solution an enlargement key shows, from which row of the page, and
+// the view (0 to 3) whose origin the enlarged view takes.
+struct Enlargement {
+    int solution = 0, row = 0, view = 0;
+};
+
 struct PageKey {
     char key;                 // upper case; the lower-case letter acts alike
     std::string_view legend;  // what the legend says after "'K' -> ", code page 437
     std::string_view group;   // a heading the legend writes before this key, or ""
-    bool (*acts)(const CaseResults& results, const PagingState& paging);
-    // What the key does before the page is cleared and drawn again; nullptr
-    // for N and E, which the main cycle handles before any page key.
-    void (*apply)(DisplaySettings& display, PagingState& paging);
+    KeyCondition condition;
+    KeyAction action;
+    Enlargement enlargement{};  // for KeyAction::Enlarge
 };
+
+// Whether the row's key acts with these results and this paging state.
+bool key_acts(const PageKey& row, const CaseResults& results, const PagingState& paging);
+
+// Carries out the row's action (nothing for KeyAction::MainCycle).
+void apply_page_key(const PageKey& row, DisplaySettings& display, PagingState& paging);
 
 // Every key of the result pages in the legend's order.
 std::span<const PageKey> page_keys();

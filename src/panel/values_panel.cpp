@@ -112,7 +112,7 @@ void add_keys(PanelLines& panel, const CaseResults& results, const PagingState& 
     panel.add(PANEL_LEFT, pen_y, "Funktionen", true);
     float step = 14;  // from a heading to its first line
     for (const PageKey& row : page_keys()) {
-        if (!row.acts(results, paging))
+        if (!key_acts(row, results, paging))
             continue;
         if (!row.group.empty()) {
             pen_y += 15;
