@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web version into a static folder (default build-web/): index.html,
-# kontur_page.js, kontur.js, kontur.wasm and kontur.data, servable by any static
-# file server. The native build-time tools run first in a native build folder
+# kontur_page.js, kontur.js, kontur.wasm (with vector instructions),
+# kontur-plain.wasm (without) and kontur.data, servable by any static file
+# server. The native build-time tools run first in a native build folder
 # (default build-webnative/), then emscripten builds the program in its
 # web-wasm/ subfolder.
 #   web/build.sh [--native FOLDER] [--out FOLDER]
