@@ -1,9 +1,10 @@
 // Checks the list of functions that Asyncify instruments against the call
 // graph of the built program: every function that can be on the stack while
 // the program waits for a key (that can reach the waiting import) must be on
-// the list, or the wait would unwind through code that cannot be resumed; and
-// every entry of the list must name such a function, so the list stays the
-// short one it is meant to be.
+// the list, or the wait would unwind through code that cannot be resumed. An
+// entry that names no such function is reported, not refused: the optimiser
+// may inline a function into its caller, and instrumenting too much costs
+// only size.
 //
 //   node asyncify_list.js --wat FILE --list FILE --import NAME
 //
@@ -222,8 +223,8 @@ function main(argv) {
   const missing = needed.filter((name) => !patterns.some((pattern) => pattern.test(name)));
   const unused = entries.filter((entry, i) => !needed.some((name) => patterns[i].test(name)));
   for (const name of missing) console.log(`FAILED  waits for a key, yet is not instrumented: ${name}`);
-  for (const entry of unused) console.log(`FAILED  instrumented, yet never waits for a key: ${entry}`);
-  const ok = missing.length + unused.length === 0;
+  for (const entry of unused) console.log(`note    names no function that waits for a key: ${entry}`);
+  const ok = missing.length === 0;
   console.log(`${ok ? 'ok     ' : 'FAILED '} ${needed.length} functions can wait for a key; ` +
               `the list has ${entries.length} entries`);
   return ok ? 0 : 1;
