@@ -8,8 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <iostream>
-#include <map>
 #include <vector>
 
 #include "app/pages.h"
@@ -24,21 +22,6 @@ constexpr int REPETITIONS = 15;
 const char* const MEMSET = "bm_memset_frame";
 const char* const MEMCPY = "bm_memcpy_frame";
 const char* const CONVERSION_PREFIX = "bm_frame_to_";
-
-// The first page: clear, two cases in four views with their labels, the panel.
-void bm_first_page(benchmark::State& bench) {
-    bench::SilentDevice device;
-    Screen screen(device);
-    ProgramState calculated;
-    if (!bench::prepare(bench, calculated))
-        return;
-    for (auto _ : bench) {
-        ProgramState state = calculated;
-        screen.fill_box(0, 0, 639, 479, 0);
-        show_results(screen, state);
-        benchmark::DoNotOptimize(screen.pixels());
-    }
-}
 
 // Key 4 on the first page: clear, the enlarged solution 2 of the second case, the panel.
 void bm_enlargement(benchmark::State& bench) {
@@ -113,38 +96,15 @@ void bm_memcpy_frame(benchmark::State& bench) {
 }
 
 void register_all() {
-    const auto min = [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    };
-    const auto max = [](const std::vector<double>& v) {
-        return *std::max_element(v.begin(), v.end());
-    };
-    for (auto* b : {benchmark::RegisterBenchmark("bm_first_page", bm_first_page),
+    for (auto* b : {benchmark::RegisterBenchmark("bm_first_page", bench::bm_first_page),
                     benchmark::RegisterBenchmark("bm_enlargement", bm_enlargement),
                     benchmark::RegisterBenchmark("bm_frame_to_argb", bm_frame_to_argb),
                     benchmark::RegisterBenchmark("bm_frame_to_argb_ssse3", bm_frame_to_argb_ssse3),
                     benchmark::RegisterBenchmark("bm_frame_to_argb_plain", bm_frame_to_argb_plain),
                     benchmark::RegisterBenchmark(MEMSET, bm_memset_frame),
-                    benchmark::RegisterBenchmark(MEMCPY, bm_memcpy_frame)}) {
-        b->Repetitions(REPETITIONS)
-            ->ReportAggregatesOnly(true)
-            ->ComputeStatistics("min", min)
-            ->ComputeStatistics("max", max)
-            ->Unit(benchmark::kMicrosecond);
-    }
+                    benchmark::RegisterBenchmark(MEMCPY, bm_memcpy_frame)})
+        bench::repeated(b, REPETITIONS);
 }
-
-// Passes everything on to the console and keeps the medians.
-class MedianReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> medians;
-};
 
 }  // namespace
 
@@ -152,24 +112,10 @@ class MedianReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     register_all();
-    MedianReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto memset = reporter.medians.find(MEMSET);
-    if (memset == reporter.medians.end() || memset->second <= 0)
-        return 0;
-    std::cout << "\nMedians as multiples of the frame memset's median (" << memset->second
-              << " us):\n";
-    for (const auto& [name, median] : reporter.medians)
-        if (name != MEMSET)
-            std::cout << "  " << name << ": " << median / memset->second << " x\n";
-    const auto memcpy = reporter.medians.find(MEMCPY);
-    if (memcpy != reporter.medians.end() && memcpy->second > 0) {
-        std::cout << "\nConversions as multiples of the 32-bit frame memcpy's median ("
-                  << memcpy->second << " us):\n";
-        for (const auto& [name, median] : reporter.medians)
-            if (name.starts_with(CONVERSION_PREFIX))
-                std::cout << "  " << name << ": " << median / memcpy->second << " x\n";
-    }
+    reporter.print_ratios(MEMSET, "the frame memset's median");
+    reporter.print_ratios(MEMCPY, "the 32-bit frame memcpy's median", CONVERSION_PREFIX);
     benchmark::Shutdown();
     return 0;
 }

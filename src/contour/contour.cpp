@@ -17,15 +17,18 @@ constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
 constexpr double FULL_TURN = 360.0;
 constexpr double HALF_TURN = 180.0;
 
+// Into [0, 360); every angle here lies within two turns of that range.
 double normalised(double degrees) {
-    double d = std::fmod(degrees, FULL_TURN);
-    if (d < 0)
+    double d = degrees;
+    while (d >= FULL_TURN)
+        d -= FULL_TURN;
+    while (d < 0)
         d += FULL_TURN;
     return d < FULL_TURN ? d : 0.0;  // -1e-20 + 360 rounds to 360
 }
 
-double direction_degrees(ExactPoint centre, ExactPoint p) {
-    return normalised(std::atan2(p.y - centre.y, p.x - centre.x) * DEGREES_PER_RADIAN);
+double direction_degrees(ExactPoint v) {
+    return std::atan2(v.y, v.x) * DEGREES_PER_RADIAN;
 }
 
 ExactPoint on_circle(ExactPoint centre, double radius, double degrees) {
@@ -39,6 +42,9 @@ ExactPoint on_circle(ExactPoint centre, double radius, double degrees) {
 // stays accurate in a thin triangle where d1^2 - a^2 would cancel.
 struct Placement {
     ExactPoint centre, touch_1, touch_2;
+    // T1 - M1 = k1 (C - M1) and T2 - M2 = k2 (C - M2).
+    ExactPoint to_centre_1, to_centre_2;
+    double k1, k2;
 };
 
 Placement place(const ContourInput& in, int case_index, int solution_number) {
@@ -48,7 +54,7 @@ Placement place(const ContourInput& in, int case_index, int solution_number) {
     const double d2 = sides.outside_2 ? r2 + r3 : r3 - r2;
     const ExactPoint m1{in.x1, in.y1}, m2{in.x2, in.y2};
     const double ux = m2.x - m1.x, uy = m2.y - m1.y;
-    const double distance = std::hypot(ux, uy);
+    const double distance = std::sqrt(ux * ux + uy * uy);
     const double a = (d1 * d1 + distance * distance - d2 * d2) / (2 * distance);
     const double heron =
         (d2 - d1 + distance) * (d2 + d1 - distance) * (d1 + distance - d2) * (d1 + distance + d2);
@@ -64,7 +70,22 @@ Placement place(const ContourInput& in, int case_index, int solution_number) {
     const double k2 = (sides.outside_2 ? r2 : -r2) / d2;
     return {centre,
             {m1.x + to_centre.x * k1, m1.y + to_centre.y * k1},
-            {m2.x + from_m2.x * k2, m2.y + from_m2.y * k2}};
+            {m2.x + from_m2.x * k2, m2.y + from_m2.y * k2},
+            to_centre,
+            from_m2,
+            k1,
+            k2};
+}
+
+// The directions of a touching point T = M + k (C - M) seen from M and from
+// C: both lie on the line M-C, so one direction gives both.
+struct TouchAngles {
+    double from_centre, from_third;
+};
+TouchAngles touch_angles(ExactPoint to_third_centre, double k) {
+    const double towards = direction_degrees(to_third_centre);
+    return {normalised(k < 0 ? towards + HALF_TURN : towards),
+            normalised(1 - k < 0 ? towards : towards + HALF_TURN)};
 }
 
 // Builds the chain one arc at a time; each arc starts where the last ended.
@@ -88,8 +109,8 @@ class Chain {
     void whole_turn(int circle, ExactPoint centre, double radius, double start_angle, bool ccw) {
         const double opposite_angle = normalised(start_angle + HALF_TURN);
         const ExactPoint back = at_;
-        arc_to(circle, centre, radius, start_angle, HALF_TURN, ccw,
-               on_circle(centre, radius, opposite_angle), opposite_angle);
+        const ExactPoint opposite{2 * centre.x - back.x, 2 * centre.y - back.y};
+        arc_to(circle, centre, radius, start_angle, HALF_TURN, ccw, opposite, opposite_angle);
         arc_to(circle, centre, radius, opposite_angle, HALF_TURN, ccw, back, start_angle);
     }
 
@@ -110,6 +131,13 @@ Sector sector_of(double degrees) {
 
 SolutionContour solution_contour(const ContourInput& input, int case_index, int solution_number,
                                  float display_mode, const PointNames& names) {
+    SolutionContour contour;
+    fill_solution_contour(contour, input, case_index, solution_number, display_mode, names);
+    return contour;
+}
+
+void fill_solution_contour(SolutionContour& c, const ContourInput& input, int case_index,
+                           int solution_number, float display_mode, const PointNames& names) {
     const ArcSides sides = arc_sides(case_index, arc_flag_of(solution_number, display_mode));
     const Placement p = place(input, case_index, solution_number);
     const ExactPoint m1{input.x1, input.y1}, m2{input.x2, input.y2};
@@ -121,8 +149,9 @@ SolutionContour solution_contour(const ContourInput& input, int case_index, int 
     // Seen in the y-up frame, a sector before its tangency point on the
     // screen lies counter-clockwise of it: circle 1's chain then comes back
     // to T1 clockwise, and circle 2's leaves T2 counter-clockwise.
-    const double a1 = direction_degrees(m1, p.touch_1);
-    const double a2 = direction_degrees(m2, p.touch_2);
+    const TouchAngles touch_1 = touch_angles(p.to_centre_1, p.k1);
+    const TouchAngles touch_2 = touch_angles(p.to_centre_2, p.k2);
+    const double a1 = touch_1.from_centre, a2 = touch_2.from_centre;
     const bool ccw_1 = !sides.circle_1_before, ccw_2 = sides.circle_2_before;
     const Sector sector_1 = sector_of(s1), sector_2 = sector_of(s2);
     const double free_angle_1 = normalised(ccw_1 ? a1 - s1 : a1 + s1);
@@ -132,7 +161,7 @@ SolutionContour solution_contour(const ContourInput& input, int case_index, int 
     const ExactPoint free_2 =
         sector_2 == Sector::Part ? on_circle(m2, r2, free_angle_2) : p.touch_2;
 
-    SolutionContour c;
+    c.arc_count = 0;
     c.case_index = case_index;
     c.solution_number = solution_number;
     c.third_centre = p.centre;
@@ -146,8 +175,7 @@ SolutionContour solution_contour(const ContourInput& input, int case_index, int 
 
     // The screen's arc from T2's direction to T1's, counter-clockwise there,
     // is the y-up arc from T1 counter-clockwise to T2.
-    const double b1 = direction_degrees(p.centre, p.touch_1);
-    const double b2 = direction_degrees(p.centre, p.touch_2);
+    const double b1 = touch_1.from_third, b2 = touch_2.from_third;
     const bool ccw_3 = sides.third_from_touch_2;
     chain.arc_to(THIRD_CIRCLE, p.centre, r3, b1, normalised(ccw_3 ? b2 - b1 : b1 - b2), ccw_3,
                  p.touch_2, b2);
@@ -168,7 +196,6 @@ SolutionContour solution_contour(const ContourInput& input, int case_index, int 
                  {names.third_centre, p.centre},
                  {names.touch_1, p.touch_1},
                  {names.touch_2, p.touch_2}}};
-    return c;
 }
 
 }  // namespace kontur

@@ -84,9 +84,9 @@ struct ContourSet {
     const SolutionContour* begin() const { return storage.data(); }
     const SolutionContour* end() const { return storage.data() + count; }
     bool empty() const { return count == 0; }
-    void add(const SolutionContour& contour) {
-        storage[static_cast<std::size_t>(count++)] = contour;
-    }
+    void add(const SolutionContour& contour) { next() = contour; }
+    // The next contour, to be filled in place.
+    SolutionContour& next() { return storage[static_cast<std::size_t>(count++)]; }
 };
 
 // The contour of solution_number (1 or 2) of case case_index (0..3), the case
@@ -94,5 +94,8 @@ struct ContourSet {
 // in degrees.
 SolutionContour solution_contour(const ContourInput& input, int case_index, int solution_number,
                                  float display_mode, const PointNames& names);
+// The same, written into contour.
+void fill_solution_contour(SolutionContour& contour, const ContourInput& input, int case_index,
+                           int solution_number, float display_mode, const PointNames& names);
 
 }  // namespace kontur

@@ -9,9 +9,9 @@ ContourSet calculation_contours(const Calculation& calculation) {
             continue;
         const CasePlace place = case_place(calculation.results, case_index);
         for (int solution = 0; solution < 2; ++solution)
-            contours.add(solution_contour(calculation.input, case_index, solution + 1,
-                                          calculation.display.display_mode,
-                                          view_point_names(view_of(place, solution))));
+            fill_solution_contour(contours.next(), calculation.input, case_index, solution + 1,
+                                  calculation.display.display_mode,
+                                  view_point_names(view_of(place, solution)));
     }
     return contours;
 }

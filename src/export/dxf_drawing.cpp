@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -396,6 +397,21 @@ void write_header(DxfWriter& dxf, unsigned handle_seed, const ExactBox& box) {
     end_section(dxf);
 }
 
+// The header is written first: its $HANDSEED, which must lie above every
+// handle of the file, is a bound on their number. The records beyond the
+// layers and the entities take fewer than FIXED_HANDLES; each contour at most
+// its three layers, its arcs, its lines and three names.
+constexpr unsigned FIXED_HANDLES = 64;
+constexpr unsigned HANDLES_PER_CONTOUR = 3 + MAX_CONTOUR_ARCS + CONTOUR_LINE_COUNT + 3;
+
+unsigned handle_bound(const ContourSet& contours) {
+    return FIXED_HANDLES + HANDLES_PER_CONTOUR * static_cast<unsigned>(contours.count);
+}
+
+// About the size of the file without contours, and of what each adds.
+constexpr std::size_t FILE_BYTES = 8192;
+constexpr std::size_t CONTOUR_BYTES = 6144;
+
 std::vector<Layer> layers_of(const ContourInput& in, const ContourSet& contours) {
     std::vector<Layer> layers = {{"0", WHITE}, {GIVEN_LAYER, attribute_of(in.centre_guard_colour)}};
     for (const SolutionContour& contour : contours) {
@@ -418,19 +434,19 @@ std::string dxf_drawing(const ContourInput& input, const ContourSet& contours) {
     ExactBox box = drawing_box(contours, height);
     if (box.empty())
         box.add({});
-    // The sections after the header first, so that the header knows the
-    // next free handle.
-    DxfWriter body;
-    const Handles handles = make_handles(body);
-    write_tables(body, handles, layers_of(input, contours));
-    write_blocks(body, handles);
-    write_entities(body, handles, input, contours, height);
-    write_objects(body, handles, box);
-    body.put(0, "EOF");
-
-    DxfWriter head;
-    write_header(head, body.next_handle(), box);
-    return head.text() + body.text();
+    DxfWriter dxf;
+    dxf.text().reserve(FILE_BYTES + CONTOUR_BYTES * static_cast<std::size_t>(contours.count));
+    const unsigned seed = handle_bound(contours);
+    write_header(dxf, seed, box);
+    const Handles handles = make_handles(dxf);
+    write_tables(dxf, handles, layers_of(input, contours));
+    write_blocks(dxf, handles);
+    write_entities(dxf, handles, input, contours, height);
+    write_objects(dxf, handles, box);
+    dxf.put(0, "EOF");
+    if (dxf.next_handle() > seed)
+        throw std::logic_error("DXF: more handles used than the header allows");
+    return std::move(dxf.text());
 }
 
 }  // namespace kontur

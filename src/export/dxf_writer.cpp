@@ -1,7 +1,9 @@
 #include "export/dxf_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace kontur {
@@ -25,62 +27,99 @@ constexpr CodeRange CODE_KINDS[] = {
     {999, 1009, ValueKind::Text},
 };
 
-ValueKind kind_of(int code) {
+// The ranges spread out by code, for a lookup per group.
+constexpr int CODE_LIMIT = 1010;
+constexpr std::array<std::optional<ValueKind>, CODE_LIMIT> KIND_BY_CODE = [] {
+    std::array<std::optional<ValueKind>, CODE_LIMIT> kinds{};
     for (const CodeRange& range : CODE_KINDS)
-        if (code >= range.first && code <= range.last)
-            return range.kind;
-    throw std::logic_error("DXF group code " + std::to_string(code) + " has no value kind");
-}
+        for (int code = range.first; code <= range.last; ++code)
+            kinds[static_cast<std::size_t>(code)] = range.kind;
+    return kinds;
+}();
 
-void check_kind(int code, bool number) {
-    if ((kind_of(code) != ValueKind::Text) != number)
+// The kind of the code's values, checked against the kind of value given.
+ValueKind kind_of(int code, bool number) {
+    const std::optional<ValueKind> kind = code >= 0 && code < CODE_LIMIT
+                                              ? KIND_BY_CODE[static_cast<std::size_t>(code)]
+                                              : std::nullopt;
+    if (!kind)
+        throw std::logic_error("DXF group code " + std::to_string(code) + " has no value kind");
+    if ((*kind != ValueKind::Text) != number)
         throw std::logic_error("DXF group code " + std::to_string(code) + " takes another value");
+    return *kind;
 }
 
 void append_whole(std::string& out, double number, int base) {
     char buffer[32];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(number), base);
-    for (char* c = buffer; c != result.ptr; ++c)
-        out += base == 16 && *c >= 'a' ? static_cast<char>(*c - 'a' + 'A') : *c;
+    if (base == 16)
+        for (char* c = buffer; c != result.ptr; ++c)
+            if (*c >= 'a')
+                *c = static_cast<char>(*c - 'a' + 'A');
+    out.append(buffer, result.ptr);
+}
+
+// The code lines of the codes below 1000, right-aligned in three columns,
+// each with its newline; a larger code needs no padding.
+constexpr int PADDED_CODES = 1000;
+constexpr int CODE_LINE = 4;
+constexpr std::array<std::array<char, CODE_LINE>, PADDED_CODES> CODE_LINES = [] {
+    std::array<std::array<char, CODE_LINE>, PADDED_CODES> lines{};
+    for (int code = 0; code < PADDED_CODES; ++code) {
+        std::array<char, CODE_LINE>& t = lines[static_cast<std::size_t>(code)];
+        t[0] = code < 100 ? ' ' : static_cast<char>('0' + code / 100);
+        t[1] = code < 10 ? ' ' : static_cast<char>('0' + code / 10 % 10);
+        t[2] = static_cast<char>('0' + code % 10);
+        t[3] = '\n';
+    }
+    return lines;
+}();
+
+void append_real(std::string& out, double value) {
+    if (value == 0 || !std::isfinite(value)) {
+        out += "0.0";  // also -0.0; no geometry of ours is infinite
+        return;
+    }
+    char buffer[400];  // the longest fixed form of a double
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    out += text;
+    if (text.find('.') == std::string_view::npos)
+        out += ".0";
 }
 
 }  // namespace
 
 std::string dxf_real_text(double value) {
-    if (value == 0 || !std::isfinite(value))
-        return "0.0";  // also -0.0; no geometry of ours is infinite
-    char buffer[400];  // the longest fixed form of a double
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    std::string text(buffer, result.ptr);
-    if (text.find('.') == std::string::npos)
-        text += ".0";
+    std::string text;
+    append_real(text, value);
     return text;
 }
 
 void DxfWriter::put_code(int code) {
-    if (code < 10)
-        text_ += "  ";
-    else if (code < 100)
-        text_ += ' ';
+    if (code >= 0 && code < PADDED_CODES) {
+        text_.append(CODE_LINES[static_cast<std::size_t>(code)].data(), CODE_LINE);
+        return;
+    }
     append_whole(text_, code, 10);
     text_ += '\n';
 }
 
 void DxfWriter::put(int code, std::string_view value) {
-    check_kind(code, false);
+    kind_of(code, false);
     put_code(code);
     text_ += value;
     text_ += '\n';
 }
 
 void DxfWriter::put(int code, double number) {
-    check_kind(code, true);
+    const ValueKind kind = kind_of(code, true);
     put_code(code);
-    switch (kind_of(code)) {
+    switch (kind) {
         case ValueKind::Real:
-            text_ += dxf_real_text(number);
+            append_real(text_, number);
             break;
         case ValueKind::Handle:
             append_whole(text_, number, 16);

@@ -1,0 +1,61 @@
+// What the drawings for CAD and CAM cost against one page draw, in one run:
+// the exact contours of all eight solutions of the four-case example, and the
+// DXF file of all of them. At the end the medians are printed as multiples of
+// the page draw's median.
+//
+//     cmake --build build --target contour_bench && (cd build && ./contour_bench)
+#include <benchmark/benchmark.h>
+
+#include "bench_setup.h"
+#include "export/contours.h"
+#include "export/dxf_drawing.h"
+
+namespace {
+
+using namespace kontur;
+
+constexpr int REPETITIONS = 15;
+const char* const PAGE = "bm_first_page";
+
+Calculation four_cases() {
+    ContourInput input;
+    input.x1 = 0, input.y1 = 0, input.r1 = 2;
+    input.x2 = 10, input.y2 = 0, input.r2 = 2;
+    input.r3 = 8;
+    return calculate(input, 0);
+}
+
+void bm_all_contours(benchmark::State& bench) {
+    const Calculation calculation = four_cases();
+    for (auto _ : bench) {
+        const ContourSet contours = calculation_contours(calculation);
+        benchmark::DoNotOptimize(contours);
+    }
+    if (calculation_contours(calculation).count != MAX_CONTOURS)
+        bench.SkipWithError("the example has lost solutions");
+}
+
+void bm_dxf_of_all(benchmark::State& bench) {
+    const Calculation calculation = four_cases();
+    const ContourSet contours = calculation_contours(calculation);
+    for (auto _ : bench) {
+        const std::string dxf = dxf_drawing(calculation.input, contours);
+        benchmark::DoNotOptimize(dxf.data());
+    }
+}
+
+}  // namespace
+
+// Its own main (instead of benchmark_main's) for the ratios at the end.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (auto* b : {benchmark::RegisterBenchmark(PAGE, bench::bm_first_page),
+                    benchmark::RegisterBenchmark("bm_all_contours", bm_all_contours),
+                    benchmark::RegisterBenchmark("bm_dxf_of_all", bm_dxf_of_all)})
+        bench::repeated(b, REPETITIONS);
+    bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios(PAGE, "the page draw's median");
+    benchmark::Shutdown();
+    return 0;
+}
