@@ -1,6 +1,6 @@
 #include "export/printable.h"
 
-#include <cstdint>
+#include "text/utf8.h"
 
 namespace kontur {
 
@@ -11,38 +11,6 @@ void append_hex(std::string& out, unsigned char byte) {
     out += "\\x";
     out += DIGITS[byte >> 4];
     out += DIGITS[byte & 0xF];
-}
-
-// The length of the valid UTF-8 sequence at text[i], 0 when there is none.
-std::size_t utf8_length(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    if (overlong || surrogate || code > 0x10FFFF)
-        return 0;
-    return length;
 }
 
 bool is_c1_control(std::string_view sequence) {
@@ -58,7 +26,8 @@ std::string printable(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const std::size_t length = utf8_length(text, i);
+            const Utf8Character character = decode_utf8(text.substr(i));
+            const std::size_t length = character.code_point < 0 ? 0 : character.length;
             const std::string_view sequence = text.substr(i, length);
             if (length == 0 || is_c1_control(sequence)) {
                 for (std::size_t k = 0; k < (length == 0 ? 1 : length); ++k)

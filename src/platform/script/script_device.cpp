@@ -10,6 +10,7 @@
 #include "platform/png/png_image.h"
 #include "screen/keys.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace kontur {
 
@@ -19,58 +20,27 @@ ScriptError script_error(int line, const std::string& message) {
     return ScriptError("script line " + std::to_string(line) + ": " + message);
 }
 
-// Bytes in the UTF-8 sequence that starts with lead; 1 for a byte that starts none.
-std::size_t utf8_sequence_length(unsigned char lead) {
-    if ((lead >> 5) == 6)
-        return 2;
-    if ((lead >> 4) == 14)
-        return 3;
-    if ((lead >> 3) == 30)
-        return 4;
-    return 1;
-}
-
-// The code point of one UTF-8 sequence, or -1 when the bytes are not UTF-8.
-long code_point_of(std::string_view sequence) {
-    const auto lead = static_cast<unsigned char>(sequence[0]);
-    if (sequence.size() == 1)
-        return lead < 0x80 ? lead : -1;
-    if (sequence.size() != utf8_sequence_length(lead))
-        return -1;
-    long u = lead & (0x3F >> (sequence.size() - 1));
-    for (char c : sequence.substr(1)) {
-        const auto next = static_cast<unsigned char>(c);
-        if ((next & 0xC0) != 0x80)
-            return -1;
-        u = (u << 6) | (next & 0x3F);
-    }
-    return u;
-}
-
-// Why a character of a script's text cannot be typed.
-std::string untypable(std::string_view sequence) {
-    char text[64];
-    const long u = code_point_of(sequence);
-    if (u < 0)
-        std::snprintf(text, sizeof text, "byte 0x%02X is not UTF-8",
-                      static_cast<unsigned char>(sequence[0]));
-    else
-        std::snprintf(text, sizeof text, "U+%04lX is not a code page 437 character", u);
-    return u < 0 ? std::string("cannot type: ") + text
-                 : "cannot type '" + std::string(sequence) + "': " + text;
-}
-
 // One key per character; a character the keyboard cannot type stops the script.
 std::vector<std::string> keys_of_text(std::string_view utf8, int line) {
     std::vector<std::string> keys;
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::string_view character =
-            utf8.substr(i, utf8_sequence_length(static_cast<unsigned char>(utf8[i])));
-        const std::string code = utf8_to_cp437(character);
-        if (code.size() != 1)
-            throw script_error(line, untypable(character));
-        keys.push_back(code);
-        i += character.size();
+        const Utf8Character character = decode_utf8(utf8.substr(i));
+        char why[64];
+        if (character.code_point < 0) {
+            std::snprintf(why, sizeof why, "byte 0x%02X is not UTF-8",
+                          static_cast<unsigned char>(utf8[i]));
+            throw script_error(line, std::string("cannot type: ") + why);
+        }
+        const int code = cp437_code_of(static_cast<char32_t>(character.code_point));
+        if (code < 0) {
+            std::snprintf(why, sizeof why, "U+%04lX is not a code page 437 character",
+                          character.code_point);
+            throw script_error(
+                line,
+                "cannot type '" + std::string(utf8.substr(i, character.length)) + "': " + why);
+        }
+        keys.push_back(std::string(1, static_cast<char>(code)));
+        i += character.length;
     }
     return keys;
 }
