@@ -13,6 +13,7 @@
 #include "export/file_output.h"
 #include "export/printable.h"
 #include "model/model.h"
+#include "text/blanks.h"
 #include "text/cp437.h"
 #include "text/numbers.h"
 
@@ -80,14 +81,6 @@ bool has_trailing_text(std::string_view text) {
     return length > 0 && length < text.size();
 }
 
-// An entry as the data-entry screen sees it: blanks round it are dropped.
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 OutputFormat format_of(std::string_view name) {
     if (name == "text")
         return OutputFormat::Text;
@@ -119,7 +112,7 @@ SolutionChoice solution_of(std::string_view text) {
 
 // A length or feed of the G-code options, read whole.
 double measure_of(const char* option, std::string_view typed) {
-    const std::string_view text = trimmed(typed);
+    const std::string_view text = trim_blanks(typed);
     const std::string number = with_decimal_point(text);
     const double value = parse_number(number);
     if (text.empty() || number_length(number) != number.size() || !std::isfinite(value))
@@ -166,11 +159,11 @@ struct Arguments {
 };
 
 void read_sectors(CalcRequest& request, const Arguments& args) {
-    request.input.sector_angle_1 = checked_value("--sectors A1", trimmed(args.original(optarg)),
+    request.input.sector_angle_1 = checked_value("--sectors A1", trim_blanks(args.original(optarg)),
                                                  FieldKind::Angle, request.input.sector_angle_1);
     if (optind >= args.count())
         fail("--sectors: zwei Winkel erwartet (A1 A2)");
-    request.input.sector_angle_2 = checked_value("--sectors A2", trimmed(args.at(optind)),
+    request.input.sector_angle_2 = checked_value("--sectors A2", trim_blanks(args.at(optind)),
                                                  FieldKind::Angle, request.input.sector_angle_2);
     ++optind;
 }
@@ -237,7 +230,8 @@ void store_values(CalcRequest& request, const std::vector<std::string_view>& val
     float* targets[] = {&request.input.x1, &request.input.y1, &request.input.r1, &request.input.x2,
                         &request.input.y2, &request.input.r2, &request.input.r3};
     for (std::size_t i = 0; i < std::size(VALUE_NAMES); ++i) {
-        const std::string_view text = i < values.size() ? trimmed(values[i]) : std::string_view{};
+        const std::string_view text =
+            i < values.size() ? trim_blanks(values[i]) : std::string_view{};
         *targets[i] = checked_value(VALUE_NAMES[i], text, FieldKind::Value, NO_VALUE);
     }
 }

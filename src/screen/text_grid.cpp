@@ -7,6 +7,7 @@
 #include "screen/raster_rules.h"
 #include "screen/screen.h"
 #include "screen/text_font.h"
+#include "text/blanks.h"
 
 namespace kontur {
 
@@ -99,11 +100,7 @@ std::string Screen::read_field() {
         ++column_;
     }
     line_end();
-    const auto first = typed.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    const auto last = typed.find_last_not_of(' ');
-    return typed.substr(first, last - first + 1);
+    return std::string(trim_blanks(typed));
 }
 
 }  // namespace kontur
