@@ -1,10 +1,10 @@
 #include "text/fixed_text.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "model/model.h"
+#include "text/blanks.h"
+#include "text/fixed_decimal.h"
 
 namespace kontur {
 
@@ -15,19 +15,8 @@ constexpr int WHOLE_WIDTH = 5;
 // Appends the decimal digits of a whole number held in a double, however large.
 void append_whole_digits(FixedPointText& text, double magnitude) {
     char buffer[320];
-#if defined(__cpp_lib_to_chars)
-    auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 0);
-    text.append(ec == std::errc{} ? std::string_view(buffer, static_cast<std::size_t>(end - buffer))
-                                  : std::string_view("0"));
-#else
-    // Without floating-point to_chars (the WebAssembly build's library), printf's
-    // fixed format, which is exact there too.
-    const int length = std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
-    text.append(length > 0 && length < static_cast<int>(sizeof buffer)
-                    ? std::string_view(buffer, static_cast<std::size_t>(length))
-                    : std::string_view("0"));
-#endif
+    const std::string_view digits = fixed_decimal(magnitude, 0, buffer);
+    text.append(digits.empty() ? std::string_view("0") : digits);
 }
 
 // Appends text right-aligned in width columns.
@@ -73,8 +62,7 @@ std::string number_to_text(float value) {
 }
 
 std::string plain_number(float value) {
-    const std::string text = number_to_text(value);
-    return text.substr(text.find_first_not_of(' '));
+    return std::string(trim_blanks(number_to_text_buffer(value)));
 }
 
 }  // namespace kontur

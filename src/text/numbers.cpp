@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "text/fixed_decimal.h"
+
 namespace kontur {
 
 namespace {
@@ -33,20 +35,8 @@ struct Decimal {
 
 Decimal exact_decimal(float x) {
     char buffer[256];
-    double magnitude = std::fabs(static_cast<double>(x));
-#if defined(__cpp_lib_to_chars)
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                   std::chars_format::fixed, EXACT_FRACTION_DIGITS);
-    std::string_view text(buffer, ec == std::errc{} ? static_cast<std::size_t>(end - buffer) : 0);
-#else
-    // Without floating-point to_chars (the WebAssembly build's library), printf's
-    // fixed format, which is exact there too.
-    const int length =
-        std::snprintf(buffer, sizeof buffer, "%.*f", EXACT_FRACTION_DIGITS, magnitude);
-    std::string_view text(buffer, length > 0 && length < static_cast<int>(sizeof buffer)
-                                      ? static_cast<std::size_t>(length)
-                                      : 0);
-#endif
+    const std::string_view text =
+        fixed_decimal(std::fabs(static_cast<double>(x)), EXACT_FRACTION_DIGITS, buffer);
     std::size_t point = text.find('.');
     Decimal d;
     d.digits.push_back('0');
