@@ -77,7 +77,8 @@ function startServer(options) {
 }
 
 function startBrowser(userDataDir) {
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage',
                 `--user-data-dir=${userDataDir}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
