@@ -8,8 +8,8 @@ cd "$(dirname "$0")"
 RUN_PACKAGES=(cmake make g++ pkg-config zlib1g-dev libsdl2-dev libx11-dev libpng-dev nlohmann-json3-dev
               console-setup-linux)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox python3 clang
-               libclang-rt-14-dev python3-ezdxf librecad freecad bcnc inkscape librsvg2-bin poppler-utils
-               groff desktop-file-utils lintian dpkg-dev file)
+               libclang-rt-14-dev python3-ezdxf librecad freecad bcnc inkscape linuxcnc-uspace
+               librsvg2-bin poppler-utils groff desktop-file-utils lintian dpkg-dev file)
 WEB_TEST_PACKAGES=(emscripten binaryen chromium)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
@@ -55,6 +55,15 @@ install_web_test_tools() {
     fi
 }
 
+# The G-code test's second interpreter, gcode-toolpath from the npm registry,
+# into tests/export/gcode (node and npm come with the browser test's tools).
+install_gcode_test_tools() {
+    if [ ! -d tests/export/gcode/node_modules/gcode-toolpath ] ||
+        [ tests/export/gcode/package-lock.json -nt tests/export/gcode/node_modules/.package-lock.json ]; then
+        (cd tests/export/gcode && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+}
+
 configure() {  # configure FOLDER [cmake options...]
     local folder=$1
     shift
@@ -78,6 +87,7 @@ case "${1:-}" in
     test)
         install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
         install_web_test_tools
+        install_gcode_test_tools
         build build -DKONTUR_WERROR=ON -DKONTUR_TESTS=ON
         (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600)
         # Short bounded fuzz runs: arbitrary keys through whole sessions, arbitrary font files.

@@ -9,6 +9,7 @@
 #include "export/contours.h"
 #include "export/dxf_drawing.h"
 #include "export/file_output.h"
+#include "export/gcode.h"
 #include "export/reports.h"
 #include "export/selection.h"
 #include "export/svg_picture.h"
@@ -60,8 +61,11 @@ bool write_drawings(const kontur::CalcRequest& request, const kontur::Calculatio
         write(request.dxf_file, kontur::dxf_drawing(calculation.input, contours));
     if (!request.svg_file.empty())
         write(request.svg_file, kontur::svg_picture(calculation.input, contours));
-    // The G-code program of the chosen solution (contours holds just that one)
-    // is written here.
+    // The choice leaves one solution, whose contour the program cuts.
+    if (!request.gcode_file.empty() && !contours.empty())
+        write(request.gcode_file,
+              kontur::gcode_program(calculation.input, calculation.display.display_mode,
+                                    *contours.begin(), request.cut));
     return written;
 }
 

@@ -480,5 +480,40 @@ TEST(Calc, ASolutionChoiceRestrictsEveryOutput) {
         EXPECT_EQ(svg.find(other), std::string::npos) << other;
 }
 
+// The G-code program cuts one solved solution: without a choice, or with one
+// that is unsolved or does not exist, nothing is written and nothing printed.
+TEST(Calc, GcodeIsWrittenForOneSolvedSolutionOnly) {
+    const DrawingFiles files = fresh_files("gcode");
+    const std::string program = (files.dir / "k.nc").string();
+    // Only the first case has solutions.
+    const std::vector<std::string> values = {"0", "0", "2", "10", "0", "2", "4"};
+    struct Refused {
+        std::vector<std::string> options;
+        const char* message_start;
+    };
+    const Refused refused[] = {
+        {{"--gcode", program}, "kontur-calc: --gcode braucht --solution"},
+        {{"--solution", "2.1", "--gcode", program},
+         "kontur-calc: --solution 2.1: Fall 2 (Gleichliegende Kreise) hat keine L\xC3\xB6sung\n"},
+        {{"--solution", "5.1", "--gcode", program}, "kontur-calc: --solution"},
+        {{"--solution", "1.3", "--gcode", program}, "kontur-calc: --solution"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.options[1]);
+        const auto run = calc(with(r.options, values));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind(r.message_start, 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(files_in(files.dir).empty());
+    }
+    const auto run = calc(with({"--solution", "1.2", "--gcode", program}, values));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream in(program);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(text.rfind("(Konturberechnung Kreise)\n", 0), 0u) << text;
+    EXPECT_NE(text.find("(Fall 1: Gegenueberliegende Kreise  Loesung 2)\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 3), "M2\n");
+}
+
 }  // namespace
 }  // namespace kontur

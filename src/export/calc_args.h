@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "calculation/entry_check.h"
+#include "export/gcode.h"
 #include "export/selection.h"
 #include "model/model.h"
 
@@ -17,20 +18,13 @@ namespace kontur {
 
 enum class OutputFormat { Text, Csv, Json };
 
-// How the G-code program cuts: heights in millimetres, feed in mm per minute.
-struct CutSettings {
-    double safe_z = 5;
-    double depth = 0;
-    double feed = 100;
-};
-
 struct CalcRequest {
     ContourInput input;  // the seven values and both sector angles as stored
     float display_mode = 0;
     OutputFormat format = OutputFormat::Text;
     SolutionChoice solution;
     std::string dxf_file, svg_file, gcode_file;  // empty: not written
-    CutSettings cut;
+    GcodeSettings cut;                           // how the G-code program cuts
     // The batch file, "-" for standard input; empty: one calculation of the
     // values on the command line.
     std::string batch_file;
