@@ -1,6 +1,7 @@
 // kontur-calc as a user runs it: its numbers against what the values panel of
 // the interactive program shows for the same entries, and its refusals.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -308,7 +309,9 @@ TEST(Calc, ADrawingThatCannotBeWrittenIsNamedAndLeavesNothing) {
     EXPECT_NE(run.err.find("kontur-calc: " + missing + ": kann nicht geschrieben werden"),
               std::string::npos)
         << run.err;
-    EXPECT_NE(run.err.find(folder_in_the_way.string() + ": kann nicht geschrieben werden"),
+    EXPECT_NE(run.err.find(
+                  "kontur-calc: " + folder_in_the_way.string() +
+                  ": ist ein Ordner, keine Datei; nicht geschrieben, bleibt unver\xC3\xA4ndert\n"),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.out.find("Gegen\xC3\xBC"
@@ -321,6 +324,15 @@ TEST(Calc, ADrawingThatCannotBeWrittenIsNamedAndLeavesNothing) {
         calc({"--dxf", files.dxf.string(), "--svg", missing, "0", "0", "2", "10", "0", "2", "8"});
     EXPECT_EQ(one_fails.status, 1);
     EXPECT_TRUE(fs::exists(files.dxf));
+
+    // A named pipe stays a pipe; nobody reads it, and the program does not wait.
+    const fs::path fifo = files.dir / "pipe.svg";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const auto to_fifo = calc({"--svg", fifo.string(), "0", "0", "2", "10", "0", "2", "8"});
+    EXPECT_EQ(to_fifo.status, 1);
+    EXPECT_NE(to_fifo.err.find("ist eine benannte Pipe (FIFO), keine Datei"), std::string::npos)
+        << to_fifo.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST(Calc, ADrawingReplacesAnOlderFileWhole) {
