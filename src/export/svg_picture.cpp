@@ -1,12 +1,12 @@
 #include "export/svg_picture.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "contour/drawing_layout.h"
 #include "palette/run_palette.h"
+#include "text/fixed_decimal.h"
 #include "text/fixed_text.h"
 #include "text/shared_strings.h"
 
@@ -24,14 +24,12 @@ std::string number(double value) {
     if (std::abs(value) < 5e-7)
         return "0";
     char buffer[48];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    std::string_view text = fixed_decimal(std::abs(value), 6, buffer);
     while (text.back() == '0')
         text.remove_suffix(1);
     if (text.back() == '.')
         text.remove_suffix(1);
-    return std::string(text);
+    return (value < 0 ? "-" : "") + std::string(text);
 }
 
 std::string colour_of(float attribute) {
