@@ -110,11 +110,12 @@ def check_path(d_text, arcs, scale, name):
 
 
 def check_inkscape(inkscape, drawings, work):
-    """Inkscape's bounding boxes of every contour (in px at 96 per inch) and its PDF pages."""
-    done = subprocess.run([inkscape, "--query-all"] + [d.path for d in drawings],
-                          capture_output=True, text=True, timeout=300)
+    """Inkscape's bounding boxes of every drawing's objects (in px at 96 per inch)
+    and its PDF of every page, in one run."""
+    done = subprocess.run([inkscape, "--query-all", "--export-type=pdf"] +
+                          [d.path for d in drawings], capture_output=True, text=True, timeout=300)
     if done.returncode != 0:
-        fail(f"inkscape --query-all: {done.stderr}")
+        fail(f"inkscape --query-all --export-type=pdf: {done.stderr}")
     sizes = {}  # per file, in order: id -> (width, height)
     files = iter(drawings)
     current = None
@@ -142,10 +143,6 @@ def check_inkscape(inkscape, drawings, work):
             for got, expected, axis in ((width, want[0], "width"), (height, want[1], "height")):
                 if not math.isclose(got, expected, rel_tol=2e-5, abs_tol=1e-3):
                     fail(f"{d.what}, {key}: Inkscape's {axis} {got} mm, not {expected} mm")
-    done = subprocess.run([inkscape, "--export-type=pdf"] + [d.path for d in drawings],
-                          capture_output=True, text=True, timeout=300)
-    if done.returncode != 0:
-        fail(f"inkscape --export-type=pdf: {done.stderr}")
     for d in drawings:
         check_pdf_pages(os.path.splitext(d.path)[0] + ".pdf", [d], "Inkscape")
 
