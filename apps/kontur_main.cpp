@@ -1,19 +1,21 @@
 // kontur: the interactive program in an SDL2 window.
 #include <getopt.h>
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "app/program.h"
 #include "platform/sdl/sdl_device.h"
+#include "platform/sdl/window_save.h"
 
 namespace {
 
 constexpr int STATUS_BAD_ARGUMENTS = 2;
 
 void print_help(const std::string& program_dir) {
-    std::cout << "Usage: kontur [--help | --version]\n"
+    std::cout << "Usage: kontur [--save-dir DIR] | --help | --version\n"
                  "\n"
                  "Computes every placement of a third circle of given radius that touches two\n"
                  "given circles, in four cases with two solutions each, and draws the contour\n"
@@ -24,6 +26,10 @@ void print_help(const std::string& program_dir) {
                  "  D          other display mode         W   next page of cases\n"
                  "  N          new calculation            E   end the program\n"
                  "Alt+Enter switches between the window and full screen, on every screen.\n"
+                 "Ctrl+S, once a calculation has been shown, saves it as kontur-DATE-TIME.dxf,\n"
+                 ".svg and .json (as kontur-calc writes them) and the screen as .png, into the\n"
+                 "folder of --save-dir DIR (default: the current folder); the window's title\n"
+                 "then says where, or why not.\n"
                  "\n"
                  "The font file ALPHAW.WRT is taken from the first of these that exists:\n";
     for (const auto& candidate : kontur::glyph_font_candidates(program_dir))
@@ -34,43 +40,61 @@ void print_help(const std::string& program_dir) {
                  "ends it; 2 for a wrong command line.\n";
 }
 
-// The program takes no arguments for its work; --help and --version answer and end.
-// Returns the exit status when the program is not to run.
-std::optional<int> handle_command_line(int argc, char** argv) {
+struct CommandLine {
+    std::string save_dir = ".";
+    std::optional<int> status;  // set when the program is not to run
+};
+
+// The program takes no arguments for its work, only where Ctrl+S saves;
+// --help and --version answer and end.
+CommandLine handle_command_line(int argc, char** argv) {
     static const option OPTIONS[] = {{"help", no_argument, nullptr, 'h'},
                                      {"version", no_argument, nullptr, 'V'},
+                                     {"save-dir", required_argument, nullptr, 's'},
                                      {nullptr, 0, nullptr, 0}};
-    opterr = 0;  // the refusal below is the one line a wrong option gets
+    CommandLine line;
+    const auto refuse = [&line](const std::string& why) {
+        std::cerr << "kontur: " << why << " (kontur --help shows the usage)\n";
+        line.status = STATUS_BAD_ARGUMENTS;
+        return line;
+    };
+    opterr = 0;  // the refusals below are the one line a wrong option gets
     for (;;) {
-        const int choice = getopt_long(argc, argv, "hV", OPTIONS, nullptr);
+        const int choice = getopt_long(argc, argv, ":hV", OPTIONS, nullptr);
         if (choice == -1)
             break;
         switch (choice) {
             case 'h':
                 print_help(kontur::executable_dir(argv[0]));
-                return 0;
+                line.status = 0;
+                return line;
             case 'V':
                 std::cout << "kontur " KONTUR_VERSION "\n";
-                return 0;
+                line.status = 0;
+                return line;
+            case 's':
+                line.save_dir = optarg;
+                break;
+            case ':':
+                return refuse(std::string(argv[optind - 1]) + " needs a folder");
             default:
-                std::cerr << "kontur: unknown option " << argv[optind - 1]
-                          << " (kontur --help shows the usage)\n";
-                return STATUS_BAD_ARGUMENTS;
+                return refuse(std::string("unknown option ") + argv[optind - 1]);
         }
     }
-    if (optind < argc) {
-        std::cerr << "kontur: takes no arguments, not " << argv[optind]
-                  << " (kontur --help shows the usage)\n";
-        return STATUS_BAD_ARGUMENTS;
-    }
-    return std::nullopt;
+    if (optind < argc)
+        return refuse(std::string("takes no arguments, not ") + argv[optind]);
+    std::error_code unknown;
+    if (!std::filesystem::is_directory(line.save_dir, unknown))
+        return refuse("--save-dir " + line.save_dir + ": no such folder");
+    return line;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto status = handle_command_line(argc, argv))
-        return *status;
+    const CommandLine line = handle_command_line(argc, argv);
+    if (line.status)
+        return *line.status;
     const auto font_candidates = kontur::glyph_font_candidates(kontur::executable_dir(argv[0]));
     // The font is checked before the window opens, so a bad file ends the
     // program before any graphics.
@@ -83,9 +107,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
+        kontur::WindowSave save(line.save_dir);
         kontur::SdlDevice device;
+        device.save_with(save);
         kontur::Screen screen(device);
-        const auto outcome = kontur::run_program(screen, font_candidates);
+        const auto outcome = kontur::run_program(screen, font_candidates, save);
         if (outcome.kind != kontur::RunOutcome::Kind::Exit)
             std::cerr << "kontur: " << outcome.message << '\n';
         return outcome.exit_status();

@@ -51,8 +51,8 @@ TEST(CommandLine, KonturHelpNamesTheKeysAndWhereTheFontIsLookedFor) {
     GTEST_SKIP() << "built without the SDL program";
 #else
     const ProcessResult help = run_process({KONTUR_PROGRAM, "--help"});
-    for (const char* part : {"1 to 4", " D ", " W ", " V ", " N ", " E ", "Alt+Enter",
-                             "./ALPHAW.WRT\n", "/share/kontur/ALPHAW.WRT\n"})
+    for (const char* part : {"1 to 4", " D ", " W ", " V ", " N ", " E ", "Alt+Enter", "Ctrl+S",
+                             "--save-dir DIR", "./ALPHAW.WRT\n", "/share/kontur/ALPHAW.WRT\n"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part << " in\n" << help.out;
 #endif
 }
@@ -78,10 +78,24 @@ TEST(CommandLine, WhatTheProgramsDoNotTakeIsRefusedInOneLine) {
             EXPECT_LE(line_count(run.err), 2) << run.err;
         }
 #ifdef KONTUR_PROGRAM
-    const ProcessResult operand = run_process({KONTUR_PROGRAM, "data.txt"});
-    EXPECT_EQ(operand.status, 2);
-    EXPECT_EQ(line_count(operand.err), 1) << operand.err;
-    EXPECT_NE(operand.err.find("data.txt"), std::string::npos) << operand.err;
+    // Checked before any window opens: where Ctrl+S would save must be a folder.
+    const struct {
+        std::vector<std::string> args;
+        std::string named;
+    } refused[] = {
+        {{"data.txt"}, "data.txt"},
+        {{"--save-dir"}, "--save-dir needs a folder"},
+        {{"--save-dir", "/no/such/folder"}, "/no/such/folder"},
+        {{"--save-dir", KONTUR_SOURCE_DIR "/README.md"}, "README.md"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> argv = {KONTUR_PROGRAM};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ProcessResult run = run_process(argv);
+        EXPECT_EQ(run.status, 2) << c.args.back();
+        EXPECT_EQ(line_count(run.err), 1) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    }
 #endif
 }
 

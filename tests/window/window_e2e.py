@@ -22,6 +22,13 @@ its voluntary context switches (the times it went to sleep and was woken) are re
 from /proc for all its threads before and after: a program that waits for keys
 should be idle, with no thread waking on a timer.
 
+Ctrl+S (`save` in the session) before any calculation must be refused with the
+tone; after one it must write the calculation's DXF, SVG and JSON, byte for byte what
+kontur-calc writes for the values the step names, and the screen as PNG, equal to the
+replay tool's shot, with the window's title saying where; the DXF is read back by
+ezdxf where the system's Python has it. The picture stays as it was, and the title
+is the program's again after the next key.
+
 Ends by itself: every wait is bounded by one overall deadline, and Xvfb and the
 program are stopped however the script ends (they also get SIGTERM should this
 script be killed outright).
@@ -57,6 +64,8 @@ BURST_SETTLE_SECONDS = 1.0
 # A replaced tone may still have sent one buffer of its sound, and the last key
 # reaches the program a moment after xdotool sent it.
 BURST_SLACK_SECONDS = 0.15
+# After the last tone, until the program has closed its sound device.
+IDLE_SETTLE_SECONDS = 0.2
 
 # Replay key names to xdotool key names; single characters are typed instead.
 XDOTOOL_KEYS = {
@@ -102,6 +111,14 @@ class Fullscreen:
     """Alt+Enter: the window to full screen or back; no key of the program."""
 
 
+class Save:
+    """Ctrl+S: refused before any calculation, else the files of calc_args (the
+    kontur-calc arguments of the calculation shown) and the screen."""
+
+    def __init__(self, calc_args):
+        self.calc_args = calc_args
+
+
 class Burst:
     """Keys sent at once, all refused with a tone; the screen does not change."""
 
@@ -133,6 +150,9 @@ def read_session(path):
                 steps.append(Idle(float(rest)))
             elif word == "fullscreen":
                 steps.append(Fullscreen())
+            elif word == "save":
+                args = rest.split()
+                steps.append(Save(None if args == ["refused"] else args))
             elif word == "burst":
                 count, _, name = rest.strip().partition(" ")
                 steps.append(Burst(int(count), key_of_name(name.strip(), number)))
@@ -544,6 +564,69 @@ class Window:
                       f"window kept as {kept}, text of the expected screen in {name}.txt")
 
 
+def window_title(xprop, env, window):
+    result = subprocess.run([xprop, "-id", window, "-notype", "_NET_WM_NAME"], env=env,
+                            capture_output=True, timeout=10)
+    _, _, value = result.stdout.decode("utf-8", "replace").partition("=")
+    return value.strip().strip('"')
+
+
+SAVED_TITLE = "Kontur – gespeichert: "
+SAVED_EXTENSIONS = (".dxf", ".svg", ".json", ".png")
+EZDXF_CHECK = """
+import sys, ezdxf
+from ezdxf import recover
+doc, auditor = recover.readfile(sys.argv[1])
+if auditor.has_errors:
+    sys.exit("ezdxf finds errors: %s" % auditor.errors)
+arcs = [e for e in doc.modelspace() if e.dxftype() == "ARC"]
+layers = sorted({e.dxf.layer for e in arcs})
+print(len(arcs), " ".join(layers))
+"""
+
+
+def check_save(step, window, options, want_png, work, deadline):
+    """Ctrl+S after a calculation: the title names the files, which hold what
+    kontur-calc and the replay tool make of the same calculation and screen."""
+    window.send(Key("Ctrl+S", ["key", "ctrl+s"]))
+    while True:
+        title = window_title(options.xprop, window.env, window.id)
+        if title.startswith(SAVED_TITLE) or "nicht gespeichert" in title:
+            break
+        window.check_alive()
+        deadline.check("waiting for the title to say where Ctrl+S saved")
+        time.sleep(POLL_SECONDS)
+    if not title.startswith(SAVED_TITLE):
+        raise Failure(f"Ctrl+S did not save: the title says {title!r}")
+    stem = title[len(SAVED_TITLE):].split(",")[0][:-len(SAVED_EXTENSIONS[0])]
+    saved = sorted(os.listdir(options.save_dir))
+    want_names = sorted(os.path.basename(stem) + e for e in SAVED_EXTENSIONS)
+    if os.path.dirname(stem) != options.save_dir or saved != want_names:
+        raise Failure(f"the title says {title!r}; the folder holds {saved}")
+    calc = os.path.join(work, "calc")
+    result = subprocess.run([options.calc, "--format", "json", "--dxf", calc + ".dxf", "--svg",
+                             calc + ".svg"] + step.calc_args, capture_output=True, timeout=30)
+    if result.returncode != 0:
+        raise Failure(f"kontur-calc {' '.join(step.calc_args)}: {result.stderr.decode()}")
+    with open(calc + ".json", "wb") as report:
+        report.write(result.stdout)
+    for extension in (".dxf", ".svg", ".json"):
+        with open(stem + extension, "rb") as got, open(calc + extension, "rb") as want:
+            if got.read() != want.read():
+                raise Failure(f"{stem}{extension} differs from what kontur-calc "
+                              f"{' '.join(step.calc_args)} writes ({calc}{extension})")
+    if read_indexed_png(stem + ".png") != want_png:
+        raise Failure(f"{stem}.png is not the replay tool's shot of the same screen")
+    if options.ezdxf_python:
+        read = subprocess.run([options.ezdxf_python, "-c", EZDXF_CHECK, stem + ".dxf"],
+                              capture_output=True, text=True, timeout=60)
+        if read.returncode != 0:
+            raise Failure(f"ezdxf cannot read {stem}.dxf: {read.stderr.strip()}")
+        print(f"saved with Ctrl+S: {os.path.basename(stem)}.*; ezdxf reads the DXF: "
+              f"{read.stdout.strip()}")
+    return stem
+
+
 def measure_idle(pid, name, seconds):
     cpu_before, switches_before = thread_usage(pid)
     time.sleep(seconds)
@@ -730,7 +813,8 @@ def play(options, steps, record, work, deadline):
             window_manager = desktop.start_window_manager(options.window_manager, options.xprop,
                                                           display, xvfb_log, die_with_parent)
             tones = ToneTracker(audio_path)
-            kontur = subprocess.Popen([options.kontur], cwd=work, env=env,
+            kontur = subprocess.Popen([options.kontur, "--save-dir", options.save_dir], cwd=work,
+                                      env=env,
                                       stdin=subprocess.DEVNULL, stdout=kontur_log,
                                       stderr=kontur_log, preexec_fn=die_with_parent)
             window = Window(options, env, kontur, work)
@@ -746,7 +830,22 @@ def play(options, steps, record, work, deadline):
             window.wait_for(shot_name(0), expected(0), deadline)
             key_index, tones_wanted = 0, 0
             fullscreen = False
+            title_to_check = False
             for step in steps:
+                if isinstance(step, Save):
+                    if step.calc_args is None:
+                        # Refused like a key the program does not take.
+                        wait_for_tones(tones, tones_wanted, True, window, deadline, key_index)
+                        window.send(Key("Ctrl+S", ["key", "ctrl+s"]))
+                        tones_wanted += 1
+                        wait_for_tones(tones, tones_wanted, False, window, deadline, key_index)
+                        if os.listdir(options.save_dir):
+                            raise Failure("Ctrl+S before any calculation wrote files")
+                    else:
+                        check_save(step, window, options, expected(key_index), work, deadline)
+                        title_to_check = True
+                    window.wait_for(shot_name(key_index), expected(key_index), deadline)
+                    continue
                 if isinstance(step, Fullscreen):
                     # Alt+Enter changes the window only: the picture stays the one
                     # of the last key, whole-pixel scaled, centred, black around.
@@ -756,6 +855,9 @@ def play(options, steps, record, work, deadline):
                                     XVFB_SIZE if fullscreen else WINDOW_SIZE, resizing=True)
                     continue
                 if isinstance(step, Idle):
+                    # A tone still sounding keeps the sound device and its thread open.
+                    wait_for_tones(tones, tones_wanted, True, window, deadline, key_index)
+                    time.sleep(IDLE_SETTLE_SECONDS)
                     measurements.append(measure_idle(kontur.pid, shot_name(key_index),
                                                      step.seconds))
                     window.wait_for(shot_name(key_index), expected(key_index), deadline)
@@ -775,6 +877,11 @@ def play(options, steps, record, work, deadline):
                 wait_for_tones(tones, tones_wanted, False, window, deadline, key_index)
                 if key_index in record.shots:
                     window.wait_for(shot_name(key_index), expected(key_index), deadline)
+                if title_to_check:
+                    title = window_title(options.xprop, env, window.id)
+                    if title != WINDOW_TITLE + " (Kreise)":
+                        raise Failure(f"after the key that followed Ctrl+S the title is {title!r}")
+                    title_to_check = False
             try:
                 status = kontur.wait(timeout=max(deadline.left(), 1))
             except subprocess.TimeoutExpired:
@@ -833,6 +940,8 @@ def main():
     parser.add_argument("--xdotool", default="xdotool")
     parser.add_argument("--xwd", default="xwd")
     parser.add_argument("--xprop", default="xprop")
+    parser.add_argument("--calc", required=True, help="kontur-calc, for what Ctrl+S must save")
+    parser.add_argument("--ezdxf-python", help="a Python that has ezdxf, to read the saved DXF")
     parser.add_argument("--icons", required=True,
                         help="the build's icon folder: SIZExSIZE/apps/kontur.png")
     parser.add_argument("--window-manager", default="openbox",
@@ -849,13 +958,19 @@ def main():
         signal.signal(number, stop_on_signal)
 
     deadline = Deadline(options.timeout)
-    for name in ("kontur", "replay", "session", "icons"):
+    for name in ("kontur", "replay", "session", "icons", "calc"):
         setattr(options, name, os.path.abspath(getattr(options, name)))
     work = os.path.abspath(options.work)
     os.makedirs(work, exist_ok=True)
     for old in os.listdir(work):
         if old.endswith((".png", ".txt", ".ppm")):
             os.remove(os.path.join(work, old))
+    options.save_dir = os.path.join(work, "saved")
+    if os.path.isdir(options.save_dir):
+        for old in os.listdir(options.save_dir):
+            os.remove(os.path.join(options.save_dir, old))
+    else:
+        os.makedirs(options.save_dir)
     try:
         steps = read_session(options.session)
         script = os.path.join(work, "replay.txt")

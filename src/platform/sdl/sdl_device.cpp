@@ -72,8 +72,14 @@ bool draws_into_memory(const char* driver) {
     return false;
 }
 
+constexpr const char* WINDOW_TITLE = "Konturberechnungsprogramm (Kreise)";
+
 bool is_fullscreen_toggle(const SDL_Keysym& sym) {
     return (sym.sym == SDLK_RETURN || sym.sym == SDLK_KP_ENTER) && (sym.mod & KMOD_ALT) != 0;
+}
+
+bool is_save_request(const SDL_Keysym& sym) {
+    return sym.sym == SDLK_s && (sym.mod & KMOD_CTRL) != 0 && (sym.mod & KMOD_ALT) == 0;
 }
 
 // The 32-bit layout of a surface's pixels, when it is one the conversion writes.
@@ -122,8 +128,8 @@ SdlDevice::SdlDevice() {
         scale = 2;
     // Hidden until the first picture is ready, so the window appears once, already
     // showing it.
-    window_ = SDL_CreateWindow("Konturberechnungsprogramm (Kreise)", SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
+    window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
         const std::string reason = SDL_GetError();
@@ -281,6 +287,22 @@ void SdlDevice::toggle_fullscreen() {
     redraw_whole();
 }
 
+void SdlDevice::set_title(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+    x11_.set_title(title.c_str());
+}
+
+void SdlDevice::save_on_request() {
+    if (save_ == nullptr || !save_->has_calculation() || frame_.pixels == nullptr) {
+        // Refused like a key the program does not take, and heard at once.
+        tone_.ask(BEEP_FREQUENCY, BEEP_SECONDS);
+        tone_.start_asked();
+        return;
+    }
+    set_title(save_->save(frame_));
+    title_says_saved_ = true;
+}
+
 void SdlDevice::handle_event(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -294,6 +316,12 @@ void SdlDevice::handle_event(const SDL_Event& event) {
             if (is_fullscreen_toggle(event.key.keysym)) {
                 if (event.key.repeat == 0)
                     toggle_fullscreen();
+                break;
+            }
+            // Ctrl+S too: it saves the calculation, the picture stays as it is.
+            if (is_save_request(event.key.keysym)) {
+                if (event.key.repeat == 0)
+                    save_on_request();
                 break;
             }
             std::string key = key_of_keydown(event.key.keysym);
@@ -345,6 +373,10 @@ std::string SdlDevice::poll_key() {
         return "";
     std::string key = keys_.front();
     keys_.pop_front();
+    if (title_says_saved_) {
+        set_title(WINDOW_TITLE);
+        title_says_saved_ = false;
+    }
     return key;
 }
 

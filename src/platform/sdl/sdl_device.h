@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_tone.h"
+#include "platform/sdl/window_save.h"
 #include "platform/sdl/x11_window.h"
 #include "screen/changed_rows.h"
 #include "screen/screen.h"
@@ -44,6 +45,10 @@ class SdlDevice : public Device {
     // picture is shown, so that opening the sound device never delays a picture.
     void beep(double frequency, double seconds) override;
 
+    // Ctrl+S saves through save from now on (it must outlive the device); without
+    // it, or before a calculation has been shown, Ctrl+S is refused with the tone.
+    void save_with(const WindowSave& save) { save_ = &save; }
+
     // A message box for failures before the first picture; falls back to nothing.
     static void show_error(const std::string& title, const std::string& message);
 
@@ -55,6 +60,8 @@ class SdlDevice : public Device {
     void wait_for_event();
     void handle_event(const SDL_Event& event);
     void toggle_fullscreen();
+    void save_on_request();
+    void set_title(const std::string& title);
     // The part of the window surface that the window shows: all of it, except
     // where SDL believes the window larger than the X server has it.
     SDL_Point visible_area(const SDL_Surface& surface) const;
@@ -71,6 +78,8 @@ class SdlDevice : public Device {
     SdlTone tone_;
     bool window_shown_ = false;
     std::deque<std::string> keys_;
+    const WindowSave* save_ = nullptr;
+    bool title_says_saved_ = false;  // until the next key reaches the program
     // The picture last drawn, kept to redraw it into a new window surface.
     Frame frame_{nullptr, nullptr, false};
     ChangedRows changed_;

@@ -3,6 +3,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <cstring>
+
 namespace kontur {
 
 namespace {
@@ -37,6 +39,7 @@ X11WindowWatch::X11WindowWatch(SDL_Window* window) {
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
         info.subsystem != SDL_SYSWM_X11)
         return;
+    display_ = info.info.x11.display;
     window_id_ = info.info.x11.window;
     XWindowAttributes attributes;
     if (XGetWindowAttributes(info.info.x11.display, window_id_, &attributes) != 0) {
@@ -69,6 +72,18 @@ std::optional<SDL_Point> X11WindowWatch::size() const {
     if (window_id_ == 0 || width_ <= 0 || height_ <= 0)
         return std::nullopt;
     return SDL_Point{width_, height_};
+}
+
+void X11WindowWatch::set_title(const char* utf8_title) const {
+    if (display_ == nullptr)
+        return;
+    Display* display = static_cast<Display*>(display_);
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    XChangeProperty(display, window_id_, name, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8_title),
+                    static_cast<int>(std::strlen(utf8_title)));
+    XFlush(display);
 }
 
 void X11WindowWatch::ignore_errors_from_now_on() {

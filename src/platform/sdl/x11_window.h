@@ -39,7 +39,13 @@ class X11WindowWatch {
     // which on a busy server may arrive only after the window is gone).
     static void ignore_errors_from_now_on();
 
+    // Sets the title a window manager shows (_NET_WM_NAME) in UTF-8: SDL's own
+    // conversion of a title that is not ASCII fails in the C locale and leaves
+    // the old one there.
+    void set_title(const char* utf8_title) const;
+
   private:
+    void* display_ = nullptr;      // SDL's connection to the X server
     unsigned long window_id_ = 0;  // 0: not an X11 window
     int width_ = 0, height_ = 0;
     bool destroyed_ = false;

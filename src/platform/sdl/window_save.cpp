@@ -1,0 +1,41 @@
+#include "platform/sdl/window_save.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "calculation/calculation.h"
+#include "export/file_output.h"
+#include "export/saved_calculation.h"
+#include "platform/png/png_image.h"
+
+namespace kontur {
+
+void WindowSave::results_shown(const ProgramState& state) {
+    input_ = state.input;
+    display_mode_ = state.display.display_mode;
+}
+
+std::string WindowSave::save(const Frame& shown) const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::error_code unknown;
+    std::filesystem::path folder = std::filesystem::absolute(folder_, unknown);
+    if (unknown)
+        folder = folder_;  // the title then names it as given
+    folder = folder.lexically_normal();
+    try {
+        const std::string stem = free_save_stem(folder.string(), local);
+        save_calculation(calculate(*input_, display_mode_), frame_png(shown), stem);
+        std::string title = "Kontur – gespeichert: " + stem;
+        for (const char* extension : SAVED_EXTENSIONS)
+            title += (extension == SAVED_EXTENSIONS[0] ? "" : ", ") + std::string(extension);
+        return title;
+    } catch (const FileWriteError& error) {
+        return std::string("Kontur – nicht gespeichert: ") + error.what();
+    } catch (const PngError& error) {
+        return std::string("Kontur – nicht gespeichert: ") + error.what();
+    }
+}
+
+}  // namespace kontur
