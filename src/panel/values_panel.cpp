@@ -153,8 +153,10 @@ void show_values_panel(Screen& screen, const GlyphFont& font, const ContourInput
                        const CaseResults& results, const PagingState& paging,
                        const float& zoom_solution) {
     const float background = 0;
-    for (const PanelLine& line :
-         values_panel_lines(input, results, paging, zoom_solution).lines()) {
+    // Kept whole while its lines are drawn: a range over a temporary's lines
+    // would outlive it.
+    const PanelLines panel = values_panel_lines(input, results, paging, zoom_solution);
+    for (const PanelLine& line : panel.lines()) {
         float pen_x = line.x;  // draw_text moves the pen; every line starts afresh
         const float underline = line.underline ? 1.0f : 0.0f;
         draw_text(screen, font, pen_x, line.y, underline, background, line.text);
