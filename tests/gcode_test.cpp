@@ -117,7 +117,7 @@ struct ShortArc {
     std::vector<std::string> moves;  // what is written after the feed down
 };
 
-TEST(Gcode, ArcsShorterThanTheResolutionAreNeverWholeTurns) {
+TEST(Gcode, ArcsTooShortOrTooSmallAreNeverWholeTurns) {
     // The ends of a tiny arc 0.00003 apart round to different steps or the same.
     const ShortArc cases[] = {
         {"ends round to one position", arc_of({0, 0}, 1, 0.0005, 0.0011, true), {}},
@@ -129,6 +129,9 @@ TEST(Gcode, ArcsShorterThanTheResolutionAreNeverWholeTurns) {
          arc_of({0, 0}, 5, 0, 359.9999, false),
          {"G2 X-5.0000 Y0.0000 I-5.0000 J0.0000", "G2 X5.0000 Y0.0000 I5.0000 J0.0000"}},
         {"a turn of a circle below the resolution", arc_of({1, 1}, 0.00002, 0, 359, true), {}},
+        {"a circle too small for an arc",
+         arc_of({0, 0}, 0.001, 60, 359, true),
+         {"G1 X-0.0005 Y-0.0009", "G1 X0.0005 Y0.0009"}},
     };
     for (const ShortArc& c : cases) {
         SCOPED_TRACE(c.what);

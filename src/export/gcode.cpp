@@ -99,32 +99,45 @@ class ChainWriter {
     ChainWriter(std::string& out, Steps start) : out_(out), at_(start) {}
 
     void arc(const ExactArc& a) {
+        // Interpreters refuse an arc of a radius this small as one of zero
+        // radius; straight moves stay within twice the radius of it.
+        if (a.radius < GCODE_MIN_ARC_RADIUS) {
+            if (a.sweep > 180)
+                line_to(middle_of(a));
+            line_to(a.end);
+            return;
+        }
         if (!too_short(a.start, a.end)) {
             arc_move(a.ccw, a.centre, steps_of(a.end));
             return;
         }
         // Ends that meet within the resolution but more than half a turn
         // apart on the circle: two halves, or the circle would be lost.
-        if (a.sweep > 180) {
-            const double middle_angle = (a.start_angle + (a.ccw ? 0.5 : -0.5) * a.sweep) * PI / 180;
-            const ExactPoint middle{a.centre.x + a.radius * std::cos(middle_angle),
-                                    a.centre.y + a.radius * std::sin(middle_angle)};
-            if (!too_short(a.start, middle)) {
-                arc_move(a.ccw, a.centre, steps_of(middle));
-                arc_move(a.ccw, a.centre, steps_of(a.end));
-                return;
-            }
+        if (a.sweep > 180 && !too_short(a.start, middle_of(a))) {
+            arc_move(a.ccw, a.centre, steps_of(middle_of(a)));
+            arc_move(a.ccw, a.centre, steps_of(a.end));
+            return;
         }
-        // Start equal to end would be a whole turn for every interpreter.
-        if (steps_of(a.end) != at_) {
-            at_ = steps_of(a.end);
-            out_ += "G1 " + xy_words(at_) + "\n";
-        }
+        line_to(a.end);
     }
 
   private:
     bool too_short(ExactPoint from, ExactPoint to) const {
         return std::hypot(to.x - from.x, to.y - from.y) < STEP || steps_of(to) == steps_of(from);
+    }
+
+    static ExactPoint middle_of(const ExactArc& a) {
+        const double angle = (a.start_angle + (a.ccw ? 0.5 : -0.5) * a.sweep) * PI / 180;
+        return {a.centre.x + a.radius * std::cos(angle), a.centre.y + a.radius * std::sin(angle)};
+    }
+
+    // A straight move, left out where it would not move: an arc from a
+    // position to itself would be a whole turn for every interpreter.
+    void line_to(ExactPoint p) {
+        if (steps_of(p) == at_)
+            return;
+        at_ = steps_of(p);
+        out_ += "G1 " + xy_words(at_) + "\n";
     }
 
     void arc_move(bool ccw, ExactPoint centre, Steps to) {

@@ -20,11 +20,16 @@ struct GcodeSettings {
 // Positions are written with this many decimals; an arc whose two ends lie
 // closer than one step of the last decimal is no arc for an interpreter.
 inline constexpr int GCODE_DECIMALS = 4;
+// An arc of a smaller radius (mm) is written as straight moves: interpreters
+// take it for an arc of zero radius and stop.
+inline constexpr double GCODE_MIN_ARC_RADIUS = 0.002;
 
 // The program: a comment with the entered values, the case and the solution;
 // the modes; a rapid move to the safe height and over the start; the feed
 // down to the depth; the chain of arcs (counter-clockwise seen from +Z is G3);
-// the rapid move back up; the end. input holds the sector angles in degrees.
+// the rapid move back up; the end. An arc too short or too small for an
+// interpreter becomes straight moves or nothing, never a whole turn. input
+// holds the sector angles in degrees.
 std::string gcode_program(const ContourInput& input, float display_mode,
                           const SolutionContour& contour, const GcodeSettings& settings);
 

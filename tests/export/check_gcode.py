@@ -18,6 +18,11 @@ import cam_inputs  # noqa: E402
 from check_dxf import fail  # noqa: E402
 
 TOLERANCE = 1e-4
+MIN_ARC_RADIUS = 0.002  # a smaller arc is straight moves: interpreters refuse it
+# Beyond the shared table: a circle too small for an arc, with a sector of
+# nearly a whole turn and one whose ends lie within the resolution.
+OWN_ROWS = [("circle 1 of radius 0.001",
+             ["--sectors", "359", "1", "0", "0", "0.001", "10", "0", "2", "8"])]
 # Every other row is cut with settings of its own, the rest with the defaults.
 DEFAULTS = {"safe_z": 5.0, "depth": 0.0, "feed": 100.0}
 OWN_SETTINGS = (["--safe-z", "12.5", "--depth", "-1.25", "--feed", "250"],
@@ -33,7 +38,7 @@ class Program:
 
 def write_programs(calc, work):
     programs = []
-    for row, (what, arguments) in enumerate(cam_inputs.rows()):
+    for row, (what, arguments) in enumerate(cam_inputs.rows() + OWN_ROWS):
         options, settings = OWN_SETTINGS if row % 2 else ([], DEFAULTS)
         report = json.loads(cam_inputs.run_calc(calc, ["--format", "json"] + arguments))
         for one_case in report["cases"]:
@@ -70,20 +75,26 @@ def check_moves(program, moves):
         fail(f"{name}: the feed down is {plunge}")
     if any(m[0] == "rapid" or not math.isclose(m[5], settings["depth"]) for m in chain):
         fail(f"{name}: the chain leaves the depth {settings['depth']}: {chain}")
-    at = 0
+    at, position = 0, first
     for arc in program.arcs:
-        short = math.dist(arc["start"], arc["end"]) < 2 * TOLERANCE
-        move = chain[at] if at < len(chain) else None
-        if short:
-            # Too short to be an arc: a straight move or nothing.
-            if move and move[0] == "line" and close(move[2], arc["end"]):
-                at += 1
+        if arc["radius"] < MIN_ARC_RADIUS or \
+                math.dist(arc["start"], arc["end"]) < 2 * TOLERANCE:
+            # Straight moves near the circle, or none, to the arc's end.
+            taken = 0
+            while at < len(chain) and taken < 2 and chain[at][0] == "line" and \
+                    abs(math.dist(chain[at][2], arc["centre"]) - arc["radius"]) <= TOLERANCE:
+                position = chain[at][2]
+                at, taken = at + 1, taken + 1
+            if not close(position, arc["end"]):
+                fail(f"{name}: the straight moves for {arc} end at {position}")
             continue
+        move = chain[at] if at < len(chain) else None
         if move is None or move[0] != "arc" or not close(move[2], arc["end"]) or \
                 not close(move[3], arc["centre"]) or move[4] != arc["ccw"]:
             fail(f"{name}: arc {arc} is cut as {move}")
         if close(move[1], move[2]):
             fail(f"{name}: a whole turn where the contour has {arc}")
+        position = move[2]
         at += 1
     if at != len(chain):
         fail(f"{name}: moves after the contour: {chain[at:]}")
