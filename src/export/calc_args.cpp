@@ -275,19 +275,21 @@ void check_combination(const CalcRequest& request) {
 
 }  // namespace
 
-float checked_value(const std::string& name, std::string_view typed, FieldKind kind,
-                    float current) {
-    const std::string shown = name + " = " + quoted(typed) + ": ";
+float checked_value(std::string_view name, std::string_view typed, FieldKind kind, float current) {
     // The screen reads "12abc" as 12; a command line or a file is read whole.
-    if (has_trailing_text(typed))
-        fail(shown + "keine Zahl (Zeichen nach der Zahl)");
-    const FieldCheck check = check_entry(typed, current, kind);
+    const bool whole = !has_trailing_text(typed);
+    const FieldCheck check = whole ? check_entry(typed, current, kind) : FieldCheck{};
     if (check.accepted)
         return check.value;
+    // The message is put together only for a refusal: a batch checks
+    // millions of values.
+    const std::string shown = std::string(name) + " = " + quoted(typed) + ": ";
+    if (!whole)
+        fail(shown + "keine Zahl (Zeichen nach der Zahl)");
     if (check.message == nullptr)
         fail(shown + "keine Zahl (Null nur als \"0\")");
     if (check.message == &EMPTY_ENTRY_MESSAGE)
-        fail(name + ": " + cp437_to_utf8(check.message->text));
+        fail(std::string(name) + ": " + cp437_to_utf8(check.message->text));
     fail(shown + cp437_to_utf8(check.message->text));
 }
 

@@ -48,7 +48,7 @@ CalcRequest parse_calc_args(int argc, char** argv);
 // trimmed) by the data-entry screen's rules, the number read whole; current is
 // the value it replaces when typed is empty. Throws CalcArgsError. The batch
 // reader checks the values of its lines with it too.
-float checked_value(const std::string& name, std::string_view typed, FieldKind kind, float current);
+float checked_value(std::string_view name, std::string_view typed, FieldKind kind, float current);
 
 // The names of the seven values in order.
 inline constexpr const char* VALUE_NAMES[] = {"X1", "Y1", "R1", "X2", "Y2", "R2", "R3"};

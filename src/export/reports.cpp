@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 
 #include "contour/point_names.h"
+#include "export/json_writer.h"
 #include "text/fixed_text.h"
 #include "text/shared_strings.h"
 
@@ -85,29 +85,57 @@ double json_number(float value) {
     return std::strtod(buffer, nullptr);
 }
 
-nlohmann::ordered_json json_point(float x, float y) {
-    return nlohmann::ordered_json::array({json_number(x), json_number(y)});
+void write_point(JsonWriter& json, float x, float y) {
+    json.begin_array();
+    json.value(json_number(x));
+    json.value(json_number(y));
+    json.end_array();
 }
 
-nlohmann::ordered_json json_point(ExactPoint p) {
-    return nlohmann::ordered_json::array({p.x, p.y});
+void write_point(JsonWriter& json, ExactPoint p) {
+    json.begin_array();
+    json.value(p.x);
+    json.value(p.y);
+    json.end_array();
 }
 
-nlohmann::ordered_json json_contour(const SolutionContour& contour) {
-    nlohmann::ordered_json arcs = nlohmann::ordered_json::array();
-    for (const ExactArc& arc : contour.arcs())
-        arcs.push_back({{"circle", arc.circle},
-                        {"centre", json_point(arc.centre)},
-                        {"radius", arc.radius},
-                        {"start", json_point(arc.start)},
-                        {"end", json_point(arc.end)},
-                        {"start_angle", arc.start_angle},
-                        {"end_angle", arc.end_angle},
-                        {"ccw", arc.ccw}});
-    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
-    for (const ExactLine& line : contour.lines)
-        lines.push_back({{"from", json_point(line.from)}, {"to", json_point(line.to)}});
-    return {{"arcs", arcs}, {"lines", lines}};
+void write_contour(JsonWriter& json, const SolutionContour& contour) {
+    json.begin_object();
+    json.key("arcs");
+    json.begin_array();
+    for (const ExactArc& arc : contour.arcs()) {
+        json.begin_object();
+        json.key("circle");
+        json.value(arc.circle);
+        json.key("centre");
+        write_point(json, arc.centre);
+        json.key("radius");
+        json.value(arc.radius);
+        json.key("start");
+        write_point(json, arc.start);
+        json.key("end");
+        write_point(json, arc.end);
+        json.key("start_angle");
+        json.value(arc.start_angle);
+        json.key("end_angle");
+        json.value(arc.end_angle);
+        json.key("ccw");
+        json.value(arc.ccw);
+        json.end_object();
+    }
+    json.end_array();
+    json.key("lines");
+    json.begin_array();
+    for (const ExactLine& line : contour.lines) {
+        json.begin_object();
+        json.key("from");
+        write_point(json, line.from);
+        json.key("to");
+        write_point(json, line.to);
+        json.end_object();
+    }
+    json.end_array();
+    json.end_object();
 }
 
 const SolutionContour* find_contour(const ContourSet& contours, int case_index,
@@ -135,26 +163,67 @@ std::string text_report(const Calculation& calculation, const SolutionChoice& ch
     return out;
 }
 
-std::string csv_report(const Calculation& calculation, const SolutionChoice& choice) {
-    std::string out = "case,solution,point,x,y\n";
+void append_csv_rows(std::string& out, const Calculation& calculation, const SolutionChoice& choice,
+                     std::string_view lead) {
+    const auto append_number = [&out](float value) {
+        const FixedPointText text = number_to_text_buffer(value);
+        const std::string_view digits = text.view();
+        out += digits.substr(digits.find_first_not_of(' '));
+    };
     for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
         if (!solved(calculation, case_index))
             continue;
-        for (int solution = 0; solution < 2; ++solution)
-            if (choice.shows(case_index, solution + 1))
-                for (const NamedPoint& p :
-                     points_of(solution_of(calculation, case_index, solution)))
-                    out += std::to_string(case_index + 1) + "," + std::to_string(solution + 1) +
-                           "," + p.csv_name + "," + plain_number(p.x) + "," + plain_number(p.y) +
-                           "\n";
+        for (int solution = 0; solution < 2; ++solution) {
+            if (!choice.shows(case_index, solution + 1))
+                continue;
+            for (const NamedPoint& p : points_of(solution_of(calculation, case_index, solution))) {
+                out += lead;
+                out += static_cast<char>('1' + case_index);
+                out += ',';
+                out += static_cast<char>('1' + solution);
+                out += ',';
+                out += p.csv_name;
+                out += ',';
+                append_number(p.x);
+                out += ',';
+                append_number(p.y);
+                out += '\n';
+            }
+        }
     }
+}
+
+std::string csv_report(const Calculation& calculation, const SolutionChoice& choice) {
+    std::string out = CSV_HEADER;
+    out += '\n';
+    append_csv_rows(out, calculation, choice, "");
     return out;
 }
 
-std::string json_report(const Calculation& calculation, const ContourSet& contours,
-                        const SolutionChoice& choice) {
+namespace {
+
+void write_solution(JsonWriter& json, const Calculation& calculation, const ContourSet& contours,
+                    int case_index, int solution) {
+    const CaseSolution& s = solution_of(calculation, case_index, solution);
+    json.begin_object();
+    json.key("solution");
+    json.value(solution + 1);
+    json.key("centre");
+    write_point(json, s.centre_x, s.centre_y);
+    json.key("touch1");
+    write_point(json, s.touch1_x, s.touch1_y);
+    json.key("touch2");
+    write_point(json, s.touch2_x, s.touch2_y);
+    if (const SolutionContour* contour = find_contour(contours, case_index, solution + 1)) {
+        json.key("contour");
+        write_contour(json, *contour);
+    }
+    json.end_object();
+}
+
+void write_report(JsonWriter& json, const Calculation& calculation, const ContourSet& contours,
+                  const SolutionChoice& choice) {
     const ContourInput& in = calculation.input;
-    nlohmann::ordered_json input;
     const std::pair<const char*, float> values[] = {{"x1", in.x1},
                                                     {"y1", in.y1},
                                                     {"r1", in.r1},
@@ -164,36 +233,55 @@ std::string json_report(const Calculation& calculation, const ContourSet& contou
                                                     {"r3", in.r3},
                                                     {"sector_angle_1", in.sector_angle_1},
                                                     {"sector_angle_2", in.sector_angle_2}};
-    for (const auto& [key, value] : values)
-        input[key] = json_number(value);
-    nlohmann::ordered_json cases = nlohmann::ordered_json::array();
+    json.begin_object();
+    json.key("input");
+    json.begin_object();
+    for (const auto& [key, value] : values) {
+        json.key(key);
+        json.value(json_number(value));
+    }
+    json.end_object();
+    json.key("cases");
+    json.begin_array();
     for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
         if (!choice.shows(case_index))
             continue;
-        nlohmann::ordered_json solutions = nlohmann::ordered_json::array();
+        json.begin_object();
+        json.key("case");
+        json.value(case_index + 1);
+        json.key("name");
+        json.value(case_caption_utf8(case_index));
+        json.key("solved");
+        json.value(solved(calculation, case_index));
+        json.key("solutions");
+        json.begin_array();
         if (solved(calculation, case_index))
-            for (int solution = 0; solution < 2; ++solution) {
-                if (!choice.shows(case_index, solution + 1))
-                    continue;
-                const CaseSolution& s = solution_of(calculation, case_index, solution);
-                nlohmann::ordered_json entry = {{"solution", solution + 1},
-                                                {"centre", json_point(s.centre_x, s.centre_y)},
-                                                {"touch1", json_point(s.touch1_x, s.touch1_y)},
-                                                {"touch2", json_point(s.touch2_x, s.touch2_y)}};
-                if (const SolutionContour* contour =
-                        find_contour(contours, case_index, solution + 1))
-                    entry["contour"] = json_contour(*contour);
-                solutions.push_back(entry);
-            }
-        cases.push_back({{"case", case_index + 1},
-                         {"name", case_caption_utf8(case_index)},
-                         {"solved", solved(calculation, case_index)},
-                         {"solutions", solutions}});
+            for (int solution = 0; solution < 2; ++solution)
+                if (choice.shows(case_index, solution + 1))
+                    write_solution(json, calculation, contours, case_index, solution);
+        json.end_array();
+        json.end_object();
     }
-    nlohmann::ordered_json report;
-    report["input"] = input;
-    report["cases"] = cases;
-    return report.dump(2) + "\n";
+    json.end_array();
+    json.end_object();
+}
+
+}  // namespace
+
+std::string json_report(const Calculation& calculation, const ContourSet& contours,
+                        const SolutionChoice& choice) {
+    std::string out;
+    JsonWriter json(out, JsonLayout::Indented);
+    write_report(json, calculation, contours, choice);
+    out += '\n';
+    return out;
+}
+
+void append_json_line(std::string& out, const Calculation& calculation, const ContourSet& contours,
+                      const SolutionChoice& choice) {
+    JsonWriter json(out, JsonLayout::OneLine);
+    write_report(json, calculation, contours, choice);
+    out += '\n';
 }
 
 }  // namespace kontur

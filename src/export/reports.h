@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "calculation/calculation.h"
 #include "contour/contour.h"
@@ -19,6 +20,11 @@ std::string text_report(const Calculation& calculation, const SolutionChoice& ch
 // centre, touch1 (on circle 1), touch2 (on circle 2), numbers as the panel
 // shows them without the padding blanks.
 std::string csv_report(const Calculation& calculation, const SolutionChoice& choice = {});
+// The header's columns.
+inline constexpr const char* CSV_HEADER = "case,solution,point,x,y";
+// The rows of csv_report without its header, each row after lead.
+void append_csv_rows(std::string& out, const Calculation& calculation, const SolutionChoice& choice,
+                     std::string_view lead);
 
 // {"input": {...}, "cases": [...]}: the stored single-precision values, each
 // written in the shortest form that reads back to the same float; per
@@ -27,5 +33,8 @@ std::string csv_report(const Calculation& calculation, const SolutionChoice& cho
 // With a choice, "cases" holds only the chosen case with the chosen solution.
 std::string json_report(const Calculation& calculation, const ContourSet& contours,
                         const SolutionChoice& choice = {});
+// The same object on one line, and a line end: a line of JSON Lines.
+void append_json_line(std::string& out, const Calculation& calculation, const ContourSet& contours,
+                      const SolutionChoice& choice = {});
 
 }  // namespace kontur
