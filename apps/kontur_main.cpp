@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "export/printable.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/window_save.h"
 
@@ -53,6 +54,7 @@ CommandLine handle_command_line(int argc, char** argv) {
                                      {"save-dir", required_argument, nullptr, 's'},
                                      {nullptr, 0, nullptr, 0}};
     CommandLine line;
+    // Arguments in the message show their control characters escaped.
     const auto refuse = [&line](const std::string& why) {
         std::cerr << "kontur: " << why << " (kontur --help shows the usage)\n";
         line.status = STATUS_BAD_ARGUMENTS;
@@ -76,16 +78,16 @@ CommandLine handle_command_line(int argc, char** argv) {
                 line.save_dir = optarg;
                 break;
             case ':':
-                return refuse(std::string(argv[optind - 1]) + " needs a folder");
+                return refuse(kontur::printable(argv[optind - 1]) + " needs a folder");
             default:
-                return refuse(std::string("unknown option ") + argv[optind - 1]);
+                return refuse("unknown option " + kontur::printable(argv[optind - 1]));
         }
     }
     if (optind < argc)
-        return refuse(std::string("takes no arguments, not ") + argv[optind]);
+        return refuse("takes no arguments, not " + kontur::printable(argv[optind]));
     std::error_code unknown;
     if (!std::filesystem::is_directory(line.save_dir, unknown))
-        return refuse("--save-dir " + line.save_dir + ": no such folder");
+        return refuse("--save-dir " + kontur::printable(line.save_dir) + ": no such folder");
     return line;
 }
 

@@ -87,6 +87,7 @@ TEST(CommandLine, WhatTheProgramsDoNotTakeIsRefusedInOneLine) {
         {{"--save-dir"}, "--save-dir needs a folder"},
         {{"--save-dir", "/no/such/folder"}, "/no/such/folder"},
         {{"--save-dir", KONTUR_SOURCE_DIR "/README.md"}, "README.md"},
+        {{"--save-dir", "a\x1b[2Jb"}, "a\\x1B[2Jb"},
     };
     for (const auto& c : refused) {
         std::vector<std::string> argv = {KONTUR_PROGRAM};
