@@ -12,7 +12,8 @@ reports on the window (XDamage) is the key's time to its picture; the program's
 processor time over all keys, read from /proc, gives the time per key.
 
 Fails when the median time at twice the size exceeds --max-ratio times the median
-at the single size. Prints the figures either way.
+at the single size, or its processor time per key --max-cpu-ratio times the single
+size's. Prints the figures either way.
 """
 
 import argparse
@@ -143,6 +144,8 @@ def main():
     parser.add_argument("--keys", type=int, default=60, help="keys sent to each program")
     parser.add_argument("--max-ratio", type=float, default=1.3,
                         help="largest median time at twice the size over the single size")
+    parser.add_argument("--max-cpu-ratio", type=float, default=1.6,
+                        help="largest processor time per key at twice the size over the single")
     parser.add_argument("--timeout", type=float, default=60, help="seconds for everything")
     options = parser.parse_args()
     deadline = Deadline(options.timeout)
@@ -171,19 +174,26 @@ def main():
     finally:
         for program in programs:
             program.close()
-    medians = {}
+    medians, cpu = {}, {}
     for program, seconds in zip(programs, usage):
         medians[program.scale] = median_ms(program.times)
+        cpu[program.scale] = seconds / len(program.times)
         print(f"{program.scale} x: key to picture {medians[program.scale]:.2f} ms (median of "
               f"{len(program.times)} keys, slowest {max(program.times) * 1000:.2f} ms); "
               f"{seconds / len(program.times) * 1000:.3f} ms of processor time per key")
-    ratio = medians[2] / medians[1]
-    print(f"twice the size takes {ratio:.2f} x the time of the single size")
+    ratio, cpu_ratio = medians[2] / medians[1], cpu[2] / cpu[1]
+    print(f"twice the size takes {ratio:.2f} x the time and {cpu_ratio:.2f} x the processor "
+          f"time of the single size")
+    problems = []
     if ratio > options.max_ratio:
-        print(f"FAILED: at twice the size a key takes {ratio:.2f} x as long as at the single "
-              f"size, more than {options.max_ratio}", file=sys.stderr)
-        return 1
-    return 0
+        problems.append(f"at twice the size a key takes {ratio:.2f} x as long as at the single "
+                        f"size, more than {options.max_ratio}")
+    if cpu_ratio > options.max_cpu_ratio:
+        problems.append(f"at twice the size a key costs {cpu_ratio:.2f} x the processor time of "
+                        f"the single size, more than {options.max_cpu_ratio}")
+    for problem in problems:
+        print(f"FAILED: {problem}", file=sys.stderr)
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":

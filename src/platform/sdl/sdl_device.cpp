@@ -113,6 +113,34 @@ Placement place_picture(int width, int height) {
     return place;
 }
 
+// The bands' rows of the frame, enlarged, into the surface (cleared first when
+// whole); false when the surface cannot be written.
+bool draw_bands(const Frame& frame, const std::vector<RowBand>& bands, PixelLayout layout,
+                const Placement& place, bool whole, SDL_Surface& surface) {
+    if (whole)
+        SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0)
+        return false;
+    const std::size_t pitch = static_cast<std::size_t>(surface.pitch);
+    std::uint8_t* origin = static_cast<std::uint8_t*>(surface.pixels) +
+                           pitch * static_cast<std::size_t>(place.top) + 4 * place.left;
+    for (const RowBand& band : bands)
+        scaled_rows_to_colour_pixels(frame, layout, place.scale, band, origin, pitch);
+    if (SDL_MUSTLOCK(&surface))
+        SDL_UnlockSurface(&surface);
+    return true;
+}
+
+// Sends only the bands' part of the window surface to the screen.
+void send_bands(SDL_Window* window, const std::vector<RowBand>& bands, const Placement& place,
+                std::vector<SDL_Rect>& rects) {
+    rects.clear();
+    for (const RowBand& band : bands)
+        rects.push_back({place.left, place.top + band.first * place.scale,
+                         SCREEN_WIDTH * place.scale, (band.end - band.first) * place.scale});
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+}
+
 bool holds_picture(SDL_Point area) {
     return area.x >= SCREEN_WIDTH && area.y >= SCREEN_HEIGHT;
 }
@@ -228,18 +256,9 @@ void SdlDevice::draw(const Frame& frame) {
         draw_through_copy(
             frame, *surface,
             {place.left, place.top, SCREEN_WIDTH * place.scale, SCREEN_HEIGHT * place.scale});
-    } else {
-        if (whole)
-            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-            return;
-        const std::size_t pitch = static_cast<std::size_t>(surface->pitch);
-        std::uint8_t* origin = static_cast<std::uint8_t*>(surface->pixels) +
-                               pitch * static_cast<std::size_t>(place.top) + 4 * place.left;
-        for (const RowBand& band : bands)
-            scaled_rows_to_colour_pixels(frame, *layout, place.scale, band, origin, pitch);
-        if (SDL_MUSTLOCK(surface))
-            SDL_UnlockSurface(surface);
+    } else if (!draw_bands(frame, bands, *layout, place, whole, *surface)) {
+        whole_asked_ = true;  // the rows taken are drawn with the next picture
+        return;
     }
     surface_ = surface;
     area_ = area;
@@ -250,15 +269,10 @@ void SdlDevice::draw(const Frame& frame) {
         SDL_ShowWindow(window_);
         window_shown_ = true;
     }
-    if (whole) {
+    if (whole)
         SDL_UpdateWindowSurface(window_);
-        return;
-    }
-    rects_.clear();
-    for (const RowBand& band : bands)
-        rects_.push_back({place.left, place.top + band.first * place.scale,
-                          SCREEN_WIDTH * place.scale, (band.end - band.first) * place.scale});
-    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    else
+        send_bands(window_, bands, place, rects_);
 }
 
 void SdlDevice::draw_through_copy(const Frame& frame, SDL_Surface& surface, SDL_Rect target) {
