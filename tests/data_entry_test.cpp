@@ -101,7 +101,7 @@ void expect_field_lines(const Entry& e, const std::string (&shown)[13]) {
 TEST(DataEntry, FirstVisitClearsTheTitleScreenAndShowsHints) {
     Entry e("");
     Screen& screen = e.s.screen;
-    screen.fill_box(0, 0, 639, 479, 5);  // what the title screen left
+    screen.fill_box(0, 0, SCREEN_RIGHT, SCREEN_BOTTOM, 5);  // what the title screen left
     EXPECT_FALSE(e.run(1));
     // The three cleared rectangles, and what stays of the title screen around them.
     const struct {

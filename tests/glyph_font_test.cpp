@@ -129,7 +129,7 @@ TEST(DrawText, DrawingAStringTwiceRestoresTheScreen) {
     const GlyphFont& font = testing::built_font();
     BlankScreen b;
     for (int k = 0; k < 16; ++k)
-        b.screen().fill_box(k * 40, 0, k * 40 + 39, 479, k);
+        b.screen().fill_box(k * 40, 0, k * 40 + 39, SCREEN_BOTTOM, k);
     const auto before = b.picture();
     const std::string text = "Kontur S1 M6 \x84\x94\x81\x8E\x99\x9A \x9C!~";
     draw(b.screen(), font, 3, 200, text);

@@ -263,7 +263,7 @@ TEST_F(ScreenTest, EveryFillOfManyPaintsItsWholeRegion) {
 TEST_F(ScreenTest, BlocksCombineByExclusiveOrAndMustFit) {
     // 2 x 2 block: top row attributes 15 and 1, bottom row 0 and 8.
     const std::uint8_t block[] = {15, 1, 0, 8};
-    screen.fill_box(0, 0, 639, 479, 6);
+    screen.fill_box(0, 0, SCREEN_RIGHT, SCREEN_BOTTOM, 6);
     screen.xor_block(638, 478, 2, 2, block, 2);
     EXPECT_EQ(screen.pixel_at(638, 478), 6 ^ 15);
     EXPECT_EQ(screen.pixel_at(639, 478), 6 ^ 1);
@@ -287,7 +287,7 @@ TEST_F(ScreenTest, PaletteHoldsSixBitEntries) {
 }
 
 TEST_F(ScreenTest, TextReplacesWholeCellsAndReadsBack) {
-    screen.fill_box(0, 0, 639, 479, 5);
+    screen.fill_box(0, 0, SCREEN_RIGHT, SCREEN_BOTTOM, 5);
     screen.draw_line(0, 40, 639, 40, 6);  // two attributes in a cell read as '#'
     screen.set_text_colour(12);
     screen.locate(3, 10);

@@ -84,7 +84,8 @@ TEST(LabelReach, DistanceToTheEdgeOfTheLabelBox) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "a = " << row.a);
-        EXPECT_NEAR(label_reach(static_cast<float>(row.a), 11, 5), row.reach, 1e-5);
+        EXPECT_NEAR(label_reach(static_cast<float>(row.a), LABEL_WIDTH, LABEL_HEIGHT), row.reach,
+                    1e-5);
     }
 }
 
@@ -344,13 +345,13 @@ PlanePoint spot_of(int i, float px, float py) {
     double a = 0.2617994 + i * PI_SIXTEENTH;
     if (a > TWO_PI)
         a -= TWO_PI;
-    const double d = label_reach(static_cast<float>(a), 11, 5) + 8.0;
-    return {static_cast<float>(px + d * std::cos(a) - 5),
-            static_cast<float>(py - d * std::sin(a) - 2)};
+    const double d = label_reach(static_cast<float>(a), LABEL_WIDTH, LABEL_HEIGHT) + 8.0;
+    return {static_cast<float>(px + d * std::cos(a) - LABEL_CENTRE_X),
+            static_cast<float>(py - d * std::sin(a) - LABEL_CENTRE_Y)};
 }
 
 void clear_block(Screen& screen, PlanePoint spot) {
-    screen.fill_box(spot.x - 1, spot.y - 1, spot.x + 11, spot.y + 5, 0);
+    screen.fill_box(spot.x - 1, spot.y - 1, spot.x + LABEL_WIDTH, spot.y + LABEL_HEIGHT, 0);
 }
 
 void expect_spot(const std::optional<PlanePoint>& got, PlanePoint want, double tolerance = 1e-4) {
@@ -389,7 +390,8 @@ TEST(PlaceLabel, FirstFreeSpotElseFewestSetPixelsElseFirstInBounds) {
             const PlanePoint spot = spot_of(cleared, px, py);
             clear_block(s.screen, spot);
             if (row.keep_one_pixel)
-                s.screen.draw_line(spot.x + 5, spot.y + 2, spot.x + 5, spot.y + 2, 9);
+                s.screen.draw_line(spot.x + LABEL_CENTRE_X, spot.y + LABEL_CENTRE_Y,
+                                   spot.x + LABEL_CENTRE_X, spot.y + LABEL_CENTRE_Y, 9);
         }
         expect_spot(place_label(s.screen, px, py, 4, VIEW_1, 7), spot_of(row.expected, px, py));
     }

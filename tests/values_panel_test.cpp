@@ -106,16 +106,16 @@ TEST(ValuesPanel, FullPageStandsAtTheHeightsOfTheExample) {
     add_solution(expected, 264, same_side[0], "M5:", "S5:", "S6:");
     add_solution(expected, 318, same_side[1], "M6:", "S7:", "S8:");
     add_legend(expected, 358,
-               {{20, "Funktionen"},
-                {14, "'D' -> Darstellungsart"},
-                {8, "'W' -> Weitere L\x94sungen"},
-                {8, "'N' -> Neue Berechnung"},
-                {8, "'E' -> Programm beenden"},
-                {15, "Vergr\x94sserungen:"},
-                {10, "'1' -> Bild oben links"},
-                {8, "'2' -> Bild oben rechts"},
-                {8, "'3' -> Bild unten links"},
-                {8, "'4' -> Bild unten rechts"}});
+               {{PANEL_SECTION_STEP, "Funktionen"},
+                {PANEL_HEADING_STEP, "'D' -> Darstellungsart"},
+                {PANEL_LINE_STEP, "'W' -> Weitere L\x94sungen"},
+                {PANEL_LINE_STEP, "'N' -> Neue Berechnung"},
+                {PANEL_LINE_STEP, "'E' -> Programm beenden"},
+                {PANEL_GROUP_GAP, "Vergr\x94sserungen:"},
+                {PANEL_GROUP_STEP, "'1' -> Bild oben links"},
+                {PANEL_LINE_STEP, "'2' -> Bild oben rechts"},
+                {PANEL_LINE_STEP, "'3' -> Bild unten links"},
+                {PANEL_LINE_STEP, "'4' -> Bild unten rechts"}});
     ASSERT_EQ(expected.back().y, 465);
     const auto panel = panel_of(state);
     EXPECT_TRUE(same_pixels(panel, glyph_lines_alone(expected)));
@@ -155,14 +155,14 @@ TEST(ValuesPanel, EnteredNumbersUseTheFixedPointText) {
 
 // Pages other than the full one: what is listed and which legend lines close up.
 TEST(ValuesPanel, ListsOnlyTheCasesAndKeysOfThePage) {
-    const std::vector<std::pair<float, std::string>> keys_head = {{20, "Funktionen"},
-                                                                  {14, "'D' -> Darstellungsart"}};
-    const std::vector<std::pair<float, std::string>> keys_tail = {{8, "'N' -> Neue Berechnung"},
-                                                                  {8, "'E' -> Programm beenden"}};
+    const std::vector<std::pair<float, std::string>> keys_head = {
+        {PANEL_SECTION_STEP, "Funktionen"}, {PANEL_HEADING_STEP, "'D' -> Darstellungsart"}};
+    const std::vector<std::pair<float, std::string>> keys_tail = {
+        {PANEL_LINE_STEP, "'N' -> Neue Berechnung"}, {PANEL_LINE_STEP, "'E' -> Programm beenden"}};
     const std::vector<std::pair<float, std::string>> top_row_zoom = {
-        {15, "Vergr\x94sserungen:"},
-        {10, "'1' -> Bild oben links"},
-        {8, "'2' -> Bild oben rechts"}};
+        {PANEL_GROUP_GAP, "Vergr\x94sserungen:"},
+        {PANEL_GROUP_STEP, "'1' -> Bild oben links"},
+        {PANEL_LINE_STEP, "'2' -> Bild oben rechts"}};
 
     // One listed solution: its case, solution 0 or 1 and the names of its points.
     struct Listed {
@@ -234,15 +234,15 @@ TEST(ValuesPanel, ListsOnlyTheCasesAndKeysOfThePage) {
         }
         auto rows = keys_head;
         if (page.with_w)
-            rows.push_back({8, "'W' -> Weitere L\x94sungen"});
+            rows.push_back({PANEL_LINE_STEP, "'W' -> Weitere L\x94sungen"});
         rows.insert(rows.end(), keys_tail.begin(), keys_tail.end());
         if (page.zoomed)
-            rows.push_back({8, "'V' -> Verkleinerung"});
+            rows.push_back({PANEL_LINE_STEP, "'V' -> Verkleinerung"});
         else
             rows.insert(rows.end(), top_row_zoom.begin(), top_row_zoom.end());
         if (page.bottom_row) {
-            rows.push_back({8, "'3' -> Bild unten links"});
-            rows.push_back({8, "'4' -> Bild unten rechts"});
+            rows.push_back({PANEL_LINE_STEP, "'3' -> Bild unten links"});
+            rows.push_back({PANEL_LINE_STEP, "'4' -> Bild unten rechts"});
         }
         add_legend(expected, y, rows);
         EXPECT_TRUE(same_pixels(panel_of(state), glyph_lines_alone(expected)));

@@ -29,7 +29,7 @@ void draw_candidate_cases(Screen& screen, ProgramState& state) {
 }  // namespace
 
 void clear_whole_screen(Screen& screen) {
-    screen.fill_box(0, 0, 639, 479, BLACK);
+    screen.fill_box(0, 0, SCREEN_RIGHT, SCREEN_BOTTOM, BLACK);
 }
 
 void refuse_key(Screen& screen) {

@@ -23,8 +23,8 @@ inline constexpr PixelRect CREDIT_BOX{205, 463, 425, 479};
 // the corners beside the credit box: three on the left, BOTTOM_LINE_STEP apart
 // from the rectangle's top-left pen position, one on the right at its rectangle's.
 inline constexpr PixelRect DESCRIPTION_BOX{78, 106, 553, 148};
-inline constexpr PixelRect BOTTOM_LEFT_LINES{0, 459, 100, SCREEN_HEIGHT - 1};
-inline constexpr PixelRect BOTTOM_RIGHT_LINE{527, 475, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+inline constexpr PixelRect BOTTOM_LEFT_LINES{0, 459, 100, SCREEN_BOTTOM};
+inline constexpr PixelRect BOTTOM_RIGHT_LINE{527, 475, SCREEN_RIGHT, SCREEN_BOTTOM};
 inline constexpr float BOTTOM_LINE_STEP = 8;
 
 // Rows 2 to 5 from column 25 in attribute 14.

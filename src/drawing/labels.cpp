@@ -13,12 +13,12 @@ constexpr int DIRECTION_COUNT = 32;
 // The label's centre keeps this much space beyond the protection circle.
 constexpr float LABEL_CLEARANCE = 4;
 // The label box and a ring of one pixel round it.
-constexpr int BLOCK_COLUMNS = 11 + 2, BLOCK_ROWS = 5 + 2;
+constexpr int BLOCK_COLUMNS = LABEL_WIDTH + 2, BLOCK_ROWS = LABEL_HEIGHT + 2;
 constexpr int BLOCK_PIXELS = BLOCK_ROWS * BLOCK_COLUMNS;
 
 bool leaves_window(float x, float y, const PixelRect& window, float m) {
-    return x + 10 + m > window.right || x - m < window.left || y + 4 + m > window.bottom ||
-           y - m < window.top;
+    return x + (LABEL_WIDTH - 1) + m > window.right || x - m < window.left ||
+           y + (LABEL_HEIGHT - 1) + m > window.bottom || y - m < window.top;
 }
 
 // The block's pixel columns or rows, each position rounded as every pixel
@@ -81,8 +81,8 @@ std::optional<PlanePoint> place_label(const Screen& screen, float px, float py, 
         const auto reach = static_cast<float>(
             static_cast<double>(label_reach(a, LABEL_WIDTH, LABEL_HEIGHT)) + LABEL_CLEARANCE + g);
         const PlanePoint centre = point_on_circle(px, py, reach, a);
-        const PlanePoint spot{static_cast<float>(centre.x - 5.0),
-                              static_cast<float>(centre.y - 2.0)};
+        const PlanePoint spot{static_cast<float>(centre.x - LABEL_CENTRE_X),
+                              static_cast<float>(centre.y - LABEL_CENTRE_Y)};
         if (leaves_window(spot.x, spot.y, window, margin))
             continue;
         if (!first_in_bounds)

@@ -16,8 +16,10 @@ namespace kontur {
 
 // A label is two glyphs, taken as a box 11 x 5 pixels with its centre 5 right
 // of and 2 below the top-left corner.
-inline constexpr float LABEL_WIDTH = 11;
-inline constexpr float LABEL_HEIGHT = 5;
+inline constexpr int LABEL_WIDTH = 11;
+inline constexpr int LABEL_HEIGHT = 5;
+inline constexpr int LABEL_CENTRE_X = LABEL_WIDTH / 2;
+inline constexpr int LABEL_CENTRE_Y = LABEL_HEIGHT / 2;
 
 // By the window's origin: that of view 1 gives S1 S2 M3, view 2 S3 S4 M4,
 // view 3 S5 S6 M5, any other S7 S8 M6.

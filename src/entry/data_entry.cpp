@@ -77,7 +77,7 @@ void clear_title_screen(Screen& screen) {
     const auto clear = [&](const PixelRect& r) {
         screen.fill_box(r.left, r.top, r.right, r.bottom, BLACK);
     };
-    clear({0, DESCRIPTION_BOX.top, SCREEN_WIDTH - 1, CREDIT_BOX.top - 1});
+    clear({0, DESCRIPTION_BOX.top, SCREEN_RIGHT, CREDIT_BOX.top - 1});
     clear(BOTTOM_LEFT_LINES);
     clear(BOTTOM_RIGHT_LINE);
 }

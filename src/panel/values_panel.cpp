@@ -28,7 +28,7 @@ PanelText joined(std::initializer_list<std::string_view> parts) {
 }
 
 // Two lines for one point: the label and "X  = " with the number at pen_y,
-// "Y  = " with the number 8 pixels lower; pen_y ends on the second line. The
+// "Y  = " with the number a line step lower; pen_y ends on the second line. The
 // numbers start where draw_text leaves the pen after the label and a blank.
 void add_point_values(PanelLines& panel, const float& pen_x, float& pen_y, std::string_view label,
                       const float& x_value, const float& y_value) {
@@ -36,7 +36,7 @@ void add_point_values(PanelLines& panel, const float& pen_x, float& pen_y, std::
     panel.add(pen_x, pen_y, label_text);
     const float value_x = pen_x + static_cast<float>(GLYPH_ADVANCE * label_text.size());
     panel.add(value_x, pen_y, joined({"X  = ", number_to_text_buffer(x_value)}));
-    pen_y += 8;
+    pen_y += PANEL_LINE_STEP;
     panel.add(value_x, pen_y, joined({"Y  = ", number_to_text_buffer(y_value)}));
 }
 
@@ -46,11 +46,11 @@ void add_radius(PanelLines& panel, const float& y, std::string_view name, float 
 
 void add_solution(PanelLines& panel, const float& pen_x, float& pen_y, const CaseSolution& solution,
                   const std::array<const char*, 3>& labels) {
-    pen_y += 14;
+    pen_y += PANEL_HEADING_STEP;
     add_point_values(panel, pen_x, pen_y, labels[0], solution.centre_x, solution.centre_y);
-    pen_y += 8;
+    pen_y += PANEL_LINE_STEP;
     add_point_values(panel, pen_x, pen_y, labels[1], solution.touch1_x, solution.touch1_y);
-    pen_y += 8;
+    pen_y += PANEL_LINE_STEP;
     add_point_values(panel, pen_x, pen_y, labels[2], solution.touch2_x, solution.touch2_y);
 }
 
@@ -71,20 +71,20 @@ void add_given_circle(PanelLines& panel, float& pen_y, std::string_view heading,
                       std::string_view centre, const float& x, const float& y,
                       std::string_view radius, const float& r) {
     panel.add(PANEL_LEFT, pen_y, heading);
-    pen_y += 10;
+    pen_y += PANEL_GROUP_STEP;
     add_point_values(panel, PANEL_POINT_LEFT, pen_y, centre, x, y);
-    pen_y += 8;
+    pen_y += PANEL_LINE_STEP;
     add_radius(panel, pen_y, radius, r);
-    pen_y += 15;
+    pen_y += PANEL_GROUP_GAP;
 }
 
 void add_entered_values(PanelLines& panel, const ContourInput& input, float& pen_y) {
     panel.add(PANEL_LEFT, pen_y, "Eingegebene Werte", true);
-    pen_y += 14;
+    pen_y += PANEL_HEADING_STEP;
     add_given_circle(panel, pen_y, "Kreis 1:", "M1:", input.x1, input.y1, "R1", input.r1);
     add_given_circle(panel, pen_y, "Kreis 2:", "M2:", input.x2, input.y2, "R2", input.r2);
     panel.add(PANEL_LEFT, pen_y, "Kreis 3:");
-    pen_y += 10;
+    pen_y += PANEL_GROUP_STEP;
     add_radius(panel, pen_y, "R3", input.r3);
 }
 
@@ -92,7 +92,7 @@ void add_entered_values(PanelLines& panel, const ContourInput& input, float& pen
 // under the names they have in the quarter views.
 void add_computed_values(PanelLines& panel, const CaseResults& results, const PagingState& paging,
                          const float& zoom_solution, float& pen_y) {
-    pen_y += 20;
+    pen_y += PANEL_SECTION_STEP;
     panel.add(PANEL_LEFT, pen_y, "Berechnete Werte", true);
     for (const PageCase& entry : cases_on_page(results, paging)) {
         // On a page: the first page_case_count of them, the cases drawn.
@@ -108,21 +108,21 @@ void add_computed_values(PanelLines& panel, const CaseResults& results, const Pa
 // key that does not act takes no space.
 void add_keys(PanelLines& panel, const CaseResults& results, const PagingState& paging,
               float& pen_y) {
-    pen_y += 20;
+    pen_y += PANEL_SECTION_STEP;
     panel.add(PANEL_LEFT, pen_y, "Funktionen", true);
-    float step = 14;  // from a heading to its first line
+    float step = PANEL_HEADING_STEP;
     for (const PageKey& row : page_keys()) {
         if (!key_acts(row, results, paging))
             continue;
         if (!row.group.empty()) {
-            pen_y += 15;
+            pen_y += PANEL_GROUP_GAP;
             panel.add(PANEL_LEFT, pen_y, row.group);
-            step = 10;
+            step = PANEL_GROUP_STEP;
         }
         pen_y += step;
         const char key[] = {row.key, '\0'};
         panel.add(PANEL_LEFT, pen_y, joined({"'", key, "' -> ", row.legend}));
-        step = 8;
+        step = PANEL_LINE_STEP;
     }
 }
 

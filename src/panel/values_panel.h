@@ -21,6 +21,13 @@ inline constexpr float PANEL_LEFT = 475;
 inline constexpr float PANEL_POINT_LEFT = 485;
 inline constexpr float PANEL_TOP = 16;
 
+// The panel's vertical steps, from one line's pen position to the next line's.
+inline constexpr float PANEL_SECTION_STEP = 20;  // to "Berechnete Werte" and to "Funktionen"
+inline constexpr float PANEL_HEADING_STEP = 14;  // from a section's heading, and to a solution
+inline constexpr float PANEL_GROUP_STEP = 10;    // from a circle's or the enlargements' heading
+inline constexpr float PANEL_GROUP_GAP = 15;     // after a given circle, before the enlargements
+inline constexpr float PANEL_LINE_STEP = 8;      // from line to line within a group
+
 // One line of the panel where draw_text starts it: its pen position, whether
 // it is underlined, and its text in code page 437.
 struct PanelLine {

@@ -72,14 +72,14 @@ void Screen::draw_line(double x1, double y1, double x2, double y2, int attribute
     const auto value = static_cast<std::uint8_t>(attribute);
     if (ay == by) {  // a row: every pixel from one end to the other
         if (ay >= 0 && ay < SCREEN_HEIGHT)
-            fill_rows(std::max(std::min(ax, bx), 0), std::min(std::max(ax, bx), SCREEN_WIDTH - 1),
-                      ay, ay, value);
+            fill_rows(std::max(std::min(ax, bx), 0), std::min(std::max(ax, bx), SCREEN_RIGHT), ay,
+                      ay, value);
         return;
     }
     if (ax == bx) {  // a column
         if (ax >= 0 && ax < SCREEN_WIDTH)
             fill_rows(ax, ax, std::max(std::min(ay, by), 0),
-                      std::min(std::max(ay, by), SCREEN_HEIGHT - 1), value);
+                      std::min(std::max(ay, by), SCREEN_BOTTOM), value);
         return;
     }
     const long dx = std::labs(static_cast<long>(bx) - ax);
@@ -128,8 +128,8 @@ void Screen::fill_box(double x1, double y1, double x2, double y2, int attribute)
         std::swap(top, bottom);
     left = std::max(left, 0);
     top = std::max(top, 0);
-    right = std::min(right, SCREEN_WIDTH - 1);
-    bottom = std::min(bottom, SCREEN_HEIGHT - 1);
+    right = std::min(right, SCREEN_RIGHT);
+    bottom = std::min(bottom, SCREEN_BOTTOM);
     fill_rows(left, right, top, bottom, static_cast<std::uint8_t>(valid_attribute(attribute)));
 }
 

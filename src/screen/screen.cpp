@@ -43,7 +43,7 @@ void Screen::set_graphics_mode(bool on) {
 
 void Screen::clear_screen() {
     changed();
-    fill_rows(0, SCREEN_WIDTH - 1, 0, SCREEN_HEIGHT - 1, 0);
+    fill_rows(0, SCREEN_RIGHT, 0, SCREEN_BOTTOM, 0);
     row_ = column_ = 1;
 }
 

@@ -16,6 +16,9 @@ namespace kontur {
 
 inline constexpr int SCREEN_WIDTH = 640;
 inline constexpr int SCREEN_HEIGHT = 480;
+// The last column and row of pixels: the bottom-right corner.
+inline constexpr int SCREEN_RIGHT = SCREEN_WIDTH - 1;
+inline constexpr int SCREEN_BOTTOM = SCREEN_HEIGHT - 1;
 inline constexpr int TEXT_COLUMNS = 80;
 inline constexpr int TEXT_ROWS = 30;
 inline constexpr int CELL_WIDTH = 8;
