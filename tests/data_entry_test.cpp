@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "calculation/calculation.h"
 #include "support/session.h"
 #include "text/cp437.h"
 
@@ -25,8 +26,7 @@ struct Entry {
         input.x1 = 1, input.y1 = 2, input.r1 = 3;
         input.x2 = 4, input.y2 = 5, input.r2 = 6;
         input.r3 = 7;
-        display.sector_rad_1 = input.sector_angle_1;
-        display.sector_rad_2 = input.sector_angle_2;
+        load_sector_degrees(input, display);
     }
     // Runs the screen; false when the script ran out while a field waited.
     bool run(float first_run) {

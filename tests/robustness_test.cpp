@@ -9,6 +9,7 @@
 
 #include "app/pages.h"
 #include "app/program.h"
+#include "calculation/calculation.h"
 #include "drawing/case_views.h"
 #include "support/example_input.h"
 #include "support/session.h"
@@ -98,8 +99,7 @@ bool exercise(const ContourInput& input, bool check_windows) {
     ProgramState state;
     state.font = testing::built_font();
     state.input = input;
-    state.display.sector_rad_1 = input.sector_angle_1;
-    state.display.sector_rad_2 = input.sector_angle_2;
+    load_sector_degrees(input, state.display);
     const std::string what = describe(input);
     try {
         run_calculation(state);

@@ -98,17 +98,14 @@ RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_cand
         observer.title_shown();
         state.first_run = 1;
         for (;;) {
-            state.display.sector_rad_1 = state.input.sector_angle_1;
-            state.display.sector_rad_2 = state.input.sector_angle_2;
+            load_sector_degrees(state.input, state.display);
             const auto tell_field = [&](int field) {
                 ContourInput values = state.input;
-                values.sector_angle_1 = state.display.sector_rad_1;
-                values.sector_angle_2 = state.display.sector_rad_2;
+                keep_sector_degrees(values, state.display);
                 observer.entry_at(field, values, state.first_run == 1 ? field : ENTRY_FIELD_COUNT);
             };
             run_data_entry(screen, state.first_run, state.input, state.display, tell_field);
-            state.input.sector_angle_1 = state.display.sector_rad_1;
-            state.input.sector_angle_2 = state.display.sector_rad_2;
+            keep_sector_degrees(state.input, state.display);
             screen.clear_screen();
             state.first_run = 0;
             run_calculation(state);

@@ -23,6 +23,20 @@ void count_solved_cases(CaseResults& results) {
 
 }  // namespace
 
+void load_sector_degrees(const ContourInput& input, DisplaySettings& display) {
+    display.sector_rad_1 = input.sector_angle_1;
+    display.sector_rad_2 = input.sector_angle_2;
+}
+
+void keep_sector_degrees(ContourInput& input, const DisplaySettings& display) {
+    input.sector_angle_1 = display.sector_rad_1;
+    input.sector_angle_2 = display.sector_rad_2;
+}
+
+float sector_radians(float degrees) {
+    return static_cast<float>(degrees * PI / 180.0);
+}
+
 void reset_display_settings(DisplaySettings& display) {
     display.centre_guard_radius = 4;
     display.point_guard_radius = 4;
@@ -42,8 +56,8 @@ void reset_display_settings(DisplaySettings& display) {
 
 void prepare_display_settings(DisplaySettings& display) {
     reset_display_settings(display);
-    display.sector_rad_1 = static_cast<float>(display.sector_rad_1 * PI / 180.0);
-    display.sector_rad_2 = static_cast<float>(display.sector_rad_2 * PI / 180.0);
+    display.sector_rad_1 = sector_radians(display.sector_rad_1);
+    display.sector_rad_2 = sector_radians(display.sector_rad_2);
     display.view_margin =
         display.view_margin + std::max(display.centre_guard_radius, display.point_guard_radius);
 }
@@ -61,9 +75,7 @@ void run_calculation(const ContourInput& input, DisplaySettings& display, CaseRe
 Calculation calculate(const ContourInput& input, float display_mode) {
     Calculation calculation;
     calculation.input = input;
-    // The calculation takes the sector angles in degrees from the display settings.
-    calculation.display.sector_rad_1 = input.sector_angle_1;
-    calculation.display.sector_rad_2 = input.sector_angle_2;
+    load_sector_degrees(input, calculation.display);
     run_calculation(calculation.input, calculation.display, calculation.results);
     calculation.display.display_mode = display_mode;
     return calculation;

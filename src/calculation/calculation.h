@@ -7,11 +7,23 @@
 
 namespace kontur {
 
+// The sector angles' working pair, sector_rad_1 and sector_rad_2, holds the
+// entered degrees while the data entry edits them and radians from the
+// calculation on. These are the only places that move the angles between
+// the entered values and the pair.
+// The pair loaded with the degrees of input.
+void load_sector_degrees(const ContourInput& input, DisplaySettings& display);
+// The degrees in the pair, as the data entry accepted them, back into input.
+void keep_sector_degrees(ContourInput& input, const DisplaySettings& display);
+// A sector angle in degrees as the radians the drawing reads.
+float sector_radians(float degrees);
+
 // The settings every calculation starts from (view windows, guard radii,
 // frame colours, display mode, zoom, margin 3). The one place of their values.
 void reset_display_settings(DisplaySettings& display);
-// The settings a calculation draws with: reset, the sector angles (degrees in
-// sector_rad_1/2) turned into radians, the margin widened by the larger guard radius.
+// The settings a calculation draws with: reset, the working pair of sector
+// angles turned from degrees into radians, the margin widened by the larger
+// guard radius.
 void prepare_display_settings(DisplaySettings& display);
 
 // One calculation: radians, reset settings, the four cases, the solved flags.
