@@ -34,7 +34,8 @@ class SdlDevice : public Device {
     SdlDevice(const SdlDevice&) = delete;
     SdlDevice& operator=(const SdlDevice&) = delete;
 
-    // Draws the picture only when the Screen changed since the last one drawn.
+    // Draws the rows that changed since the last picture; nothing when the Screen
+    // has not changed.
     void present(const Frame& frame) override;
     // Starts a tone asked for, then, when no key is waiting, sleeps until an event
     // comes (while a tone sounds, at most until it has ended, to close the sound
