@@ -112,8 +112,9 @@ class Fullscreen:
 
 
 class Save:
-    """Ctrl+S: refused before any calculation, else the files of calc_args (the
-    kontur-calc arguments of the calculation shown) and the screen."""
+    """Ctrl+S: refused before any calculation (calc_args None), refused by a folder
+    that has gone (["unwritable"]), else the files of calc_args (the kontur-calc
+    arguments of the calculation shown) and the screen."""
 
     def __init__(self, calc_args):
         self.calc_args = calc_args
@@ -572,6 +573,7 @@ def window_title(xprop, env, window):
 
 
 SAVED_TITLE = "Kontur – gespeichert: "
+NOT_SAVED_TITLE = "Kontur – nicht gespeichert: "
 SAVED_EXTENSIONS = (".dxf", ".svg", ".json", ".png")
 EZDXF_CHECK = """
 import sys, ezdxf
@@ -585,17 +587,35 @@ print(len(arcs), " ".join(layers))
 """
 
 
-def check_save(step, window, options, want_png, work, deadline):
-    """Ctrl+S after a calculation: the title names the files, which hold what
-    kontur-calc and the replay tool make of the same calculation and screen."""
+def title_after_save(window, options, deadline):
+    """Sends Ctrl+S and returns the title once it says what became of the save."""
     window.send(Key("Ctrl+S", ["key", "ctrl+s"]))
     while True:
         title = window_title(options.xprop, window.env, window.id)
-        if title.startswith(SAVED_TITLE) or "nicht gespeichert" in title:
-            break
+        if title.startswith((SAVED_TITLE, NOT_SAVED_TITLE)):
+            return title
         window.check_alive()
-        deadline.check("waiting for the title to say where Ctrl+S saved")
+        deadline.check("waiting for the title to say what Ctrl+S saved")
         time.sleep(POLL_SECONDS)
+
+
+def check_save_refused_by_folder(window, options, deadline):
+    """Ctrl+S into a folder that has gone: the title says why, and names it."""
+    away = options.save_dir + ".away"
+    os.rename(options.save_dir, away)
+    try:
+        title = title_after_save(window, options, deadline)
+    finally:
+        os.rename(away, options.save_dir)
+    if not title.startswith(NOT_SAVED_TITLE) or options.save_dir not in title:
+        raise Failure(f"Ctrl+S into a folder that is gone: the title says {title!r}")
+    print(f"Ctrl+S into a folder that is gone: {title}")
+
+
+def check_save(step, window, options, want_png, work, deadline):
+    """Ctrl+S after a calculation: the title names the files, which hold what
+    kontur-calc and the replay tool make of the same calculation and screen."""
+    title = title_after_save(window, options, deadline)
     if not title.startswith(SAVED_TITLE):
         raise Failure(f"Ctrl+S did not save: the title says {title!r}")
     stem = title[len(SAVED_TITLE):].split(",")[0][:-len(SAVED_EXTENSIONS[0])]
@@ -833,7 +853,10 @@ def play(options, steps, record, work, deadline):
             title_to_check = False
             for step in steps:
                 if isinstance(step, Save):
-                    if step.calc_args is None:
+                    if step.calc_args == ["unwritable"]:
+                        check_save_refused_by_folder(window, options, deadline)
+                        title_to_check = True
+                    elif step.calc_args is None:
                         # Refused like a key the program does not take.
                         wait_for_tones(tones, tones_wanted, True, window, deadline, key_index)
                         window.send(Key("Ctrl+S", ["key", "ctrl+s"]))
