@@ -123,8 +123,7 @@ TEST(CreditBox, WritesTheLastRowWithoutScrolling) {
     screen.print_text("top");
     draw_credit_box(screen);
     EXPECT_EQ(read_text_row(screen.pixels(), 1).substr(0, 4), "top ");
-    EXPECT_EQ(screen.cursor_row(), 30);
-    EXPECT_EQ(screen.cursor_column(), 54);
+    EXPECT_TRUE(testing::cursor_at(screen, 30, 54));
 }
 
 TEST(TitleBox, DrawsTheDoubleLineBoxInRows2To5) {

@@ -292,14 +292,13 @@ TEST_F(ScreenTest, TextReplacesWholeCellsAndReadsBack) {
     screen.set_text_colour(12);
     screen.locate(3, 10);
     screen.print_text("L\x94sung", false);
-    EXPECT_EQ(screen.cursor_row(), 3);
-    EXPECT_EQ(screen.cursor_column(), 16);
     const std::string row = testing::row_text(screen.pixels(), 3);
     EXPECT_EQ(row.substr(0, 9), "#########");
     EXPECT_EQ(row.substr(9, 7), "L\xC3\xB6sung");
     EXPECT_EQ(testing::row_text(screen.pixels(), 4).substr(0, 9),
               "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88");  // solid cells show the full block
     EXPECT_EQ(read_cell_attribute(screen.pixels(), 3, 10), 12);
+    EXPECT_TRUE(testing::cursor_at(screen, 3, 16));
 }
 
 TEST_F(ScreenTest, LineEndsWrapAndScrollOnlyOnALineEndAtTheLastRow) {
@@ -308,8 +307,7 @@ TEST_F(ScreenTest, LineEndsWrapAndScrollOnlyOnALineEndAtTheLastRow) {
     screen.print_text("abc", true);  // wraps after column 80
     EXPECT_EQ(testing::row_text(screen.pixels(), 1).substr(78), "ab");
     EXPECT_EQ(testing::row_text(screen.pixels(), 2).substr(0, 1), "c");
-    EXPECT_EQ(screen.cursor_row(), 3);
-    EXPECT_EQ(screen.cursor_column(), 1);
+    EXPECT_TRUE(testing::cursor_at(screen, 3, 1));
 
     screen.locate(30, 1);
     screen.print_text("bottom", false);
@@ -319,7 +317,7 @@ TEST_F(ScreenTest, LineEndsWrapAndScrollOnlyOnALineEndAtTheLastRow) {
     EXPECT_EQ(testing::row_text(screen.pixels(), 29).substr(0, 6), "lastom");  // scrolled
     EXPECT_EQ(testing::row_text(screen.pixels(), 30), std::string(80, ' '));
     EXPECT_EQ(testing::row_text(screen.pixels(), 1).substr(0, 1), "c");
-    EXPECT_EQ(screen.cursor_row(), 30);
+    EXPECT_TRUE(testing::cursor_at(screen, 30, 1));
 }
 
 TEST_F(ScreenTest, DoubleLineBoxGlyphsDifferFromSingleLineOnes) {
@@ -358,10 +356,9 @@ TEST_F(ScreenTest, ChangeCountMovesWithEveryChangeOfThePicture) {
          }},
     };
     for (const auto& [name, change] : changes) {
-        const std::uint64_t before = screen.change_count();
+        const std::uint64_t before = screen.frame().change_count;
         change(screen);
-        EXPECT_GT(screen.change_count(), before) << name;
-        EXPECT_EQ(screen.frame().change_count, screen.change_count()) << name;
+        EXPECT_GT(screen.frame().change_count, before) << name;
     }
     const std::pair<const char*, std::function<void(Screen&)>> no_changes[] = {
         {"locate", [](Screen& on) { on.locate(4, 4); }},
@@ -371,9 +368,9 @@ TEST_F(ScreenTest, ChangeCountMovesWithEveryChangeOfThePicture) {
         {"frame", [](Screen& on) { (void)on.frame(); }},
     };
     for (const auto& [name, no_change] : no_changes) {
-        const std::uint64_t before = screen.change_count();
+        const std::uint64_t before = screen.frame().change_count;
         no_change(screen);
-        EXPECT_EQ(screen.change_count(), before) << name;
+        EXPECT_EQ(screen.frame().change_count, before) << name;
     }
 }
 
@@ -384,8 +381,7 @@ TEST(ReadField, EchoesEditsAndTrims) {
     EXPECT_EQ(s.screen.read_field(), "12,5");
     EXPECT_EQ(testing::row_text(s.screen.pixels(), 9).substr(58), " 12,5                 ");
     EXPECT_EQ(read_cell_attribute(s.screen.pixels(), 9, 60), 13);
-    EXPECT_EQ(s.screen.cursor_row(), 10);
-    EXPECT_EQ(s.screen.cursor_column(), 1);
+    EXPECT_TRUE(testing::cursor_at(s.screen, 10, 1));
 }
 
 TEST(ReadField, BlanksComeBackEmptyAndTypingStopsAtTheLastColumn) {

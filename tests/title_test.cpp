@@ -139,7 +139,7 @@ TEST(ExampleFigure, ArcsOfThirdCircleRunCounterClockwiseFromStartToEnd) {
 TEST(TitleScreen, AfterReturnOnlyBackgroundAndCreditColoursDiffer) {
     ScriptedScreen s("key F1\n");
     show_title_screen(s.screen, testing::built_font());
-    EXPECT_TRUE(s.screen.graphics_mode());
+    EXPECT_TRUE(s.screen.frame().graphics);
     const Palette standard = vga_default_palette();
     const Palette& palette = s.screen.palette();
     for (int a = 0; a < 16; ++a) {

@@ -88,7 +88,6 @@ class Screen {
 
     // Mode and whole-screen state.
     void set_graphics_mode(bool on);
-    bool graphics_mode() const { return graphics_; }
     void clear_screen();
     void set_palette(int attribute, int red, int green, int blue);
     const Palette& palette() const { return palette_; }
@@ -96,8 +95,6 @@ class Screen {
     // Text grid.
     void set_text_colour(int attribute);
     void locate(int row, int column);
-    int cursor_row() const { return row_; }
-    int cursor_column() const { return column_; }
     // Writes code page 437 text at the cursor; with line_end the cursor then
     // goes to column 1 of the next row (a line end on row 30 scrolls).
     void print_text(std::string_view text, bool line_end = false);
@@ -132,10 +129,10 @@ class Screen {
     // Direct access for readers (tests, shots, devices).
     const std::uint8_t* pixels() const { return pixels_.data(); }
     std::uint8_t pixel_at(int x, int y) const { return pixels_[y * SCREEN_WIDTH + x]; }
+    // The frame's change count moves with every operation that may change a
+    // pixel, the palette or the mode; it stays put while the program only reads
+    // the screen, moves the cursor or waits.
     Frame frame() const { return Frame{pixels_.data(), &palette_, graphics_, change_count_}; }
-    // Moves with every operation that may change a pixel, the palette or the mode;
-    // stays put while the program only reads the screen, moves the cursor or waits.
-    std::uint64_t change_count() const { return change_count_; }
 
   private:
     void changed() { ++change_count_; }

@@ -1,5 +1,7 @@
 #include "support/session.h"
 
+#include "text/cp437.h"
+
 namespace kontur::testing {
 
 namespace {
@@ -29,6 +31,12 @@ SessionResult run_session(const std::string& script) {
 
 std::string row_text(const std::uint8_t* pixels, int row) {
     return read_text_row(pixels, row);
+}
+
+bool cursor_at(Screen& screen, int row, int column) {
+    screen.print_text("@");
+    const std::string cells = utf8_to_cp437(read_text_row(screen.pixels(), row));
+    return static_cast<int>(cells.size()) >= column && cells[column - 1] == '@';
 }
 
 const GlyphFont& built_font() {
