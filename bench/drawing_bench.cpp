@@ -47,7 +47,7 @@ void run_case_views(benchmark::State& state, float page_slot, float zoom_solutio
         screen.clear_screen();
         state.ResumeTiming();
         draw_case_views(screen, calc.font, calc.results.case_solutions[0][0],
-                        calc.results.case_solutions[0][1], opposite, page_slot, calc.input,
+                        calc.results.case_solutions[0][1], opposite, page_slot, 0.0f, calc.input,
                         calc.display);
         benchmark::DoNotOptimize(screen.pixels());
     }

@@ -407,19 +407,6 @@ TEST(PlaceLabel, CoveredSpotsNearAnEdgeTakeTheFirstInBoundsAndNoneGivesNoLabel) 
     EXPECT_FALSE(place_label(blank.screen, 0, 8, 4, VIEW_1, 7).has_value());
 }
 
-TEST(PointNames, ByWindowOrigin) {
-    DisplaySettings display = page_display();
-    EXPECT_STREQ(label_set(VIEW_1, display).touch_1, "S1");
-    EXPECT_STREQ(label_set(VIEW_2, display).touch_2, "S4");
-    EXPECT_STREQ(label_set({0, 248, 231, 479}, display).third_centre, "M5");
-    EXPECT_STREQ(label_set({231, 248, 462, 479}, display).third_centre, "M6");
-    EXPECT_STREQ(label_set(ENLARGED_WINDOW, display).third_centre, "M3");
-    // While view 2 is enlarged its entry holds the origin (0, 8).
-    std::swap(display.view_window[0], display.view_window[1]);
-    EXPECT_STREQ(label_set(ENLARGED_WINDOW, display).touch_1, "S3");
-    EXPECT_STREQ(label_set(ENLARGED_WINDOW, display).third_centre, "M4");
-}
-
 int text_pixels(const std::string& text) {
     return count_drawn(glyph_lines_alone({{100, 100, text}}));
 }
@@ -511,7 +498,7 @@ TEST(DrawSolutionView, NegativeRadiusDrawsAsItsSizeAndZeroRadiusDrawsAtAll) {
     ScriptedScreen zero("");
     const float slot = 1, opposite = 0;
     EXPECT_NO_THROW(draw_case_views(zero.screen, testing::built_font(), on_centre, on_centre,
-                                    opposite, slot, input, display));
+                                    opposite, slot, 0, input, display));
     EXPECT_GT(count_drawn(zero.screen), 0);
 }
 
@@ -533,7 +520,7 @@ TEST(DrawCaseViews, FramesAndNothingElseWhenAllColoursAreZero) {
         ScriptedScreen s("");
         const float slot = 1, opposite = 0;
         draw_case_views(s.screen, testing::built_font(), results.case_solutions[0][0],
-                        results.case_solutions[0][1], opposite, slot, input, page_display());
+                        results.case_solutions[0][1], opposite, slot, 0, input, page_display());
         const int ring_colour[3] = {12, 14, 12};
         int stray = 0;
         for (int y = 8; y < SCREEN_HEIGHT; ++y) {
@@ -579,7 +566,8 @@ TEST(DrawCaseViews, CaptionAboveTheRowOfItsPageSlot) {
         ScriptedScreen s(""), caption("");
         const int c = static_cast<int>(row.case_index);
         draw_case_views(s.screen, testing::built_font(), results.case_solutions[c][0],
-                        results.case_solutions[c][1], row.case_index, row.slot, input, display);
+                        results.case_solutions[c][1], row.case_index, row.slot,
+                        row.slot == 1 || row.slot == ZOOM_SHOWN ? 0.0f : 1.0f, input, display);
         float pen_x = 1;
         draw_text(caption.screen, testing::built_font(), pen_x, static_cast<float>(row.caption_y),
                   1.0f, 0.0f, row.caption);
@@ -595,7 +583,7 @@ TEST(DrawCaseViews, CaptionAboveTheRowOfItsPageSlot) {
     ScriptedScreen s("");
     const float slot = 1, no_case = 4;
     draw_case_views(s.screen, testing::built_font(), results.case_solutions[0][0],
-                    results.case_solutions[0][1], no_case, slot, input, page_display());
+                    results.case_solutions[0][1], no_case, slot, 0, input, page_display());
     EXPECT_EQ(count_drawn(s.screen), 0);
 }
 

@@ -20,7 +20,7 @@ void draw_candidate_cases(Screen& screen, ProgramState& state) {
         const auto& solutions = state.results.case_solutions[index];
         const float case_index = static_cast<float>(index);
         draw_case_views(screen, state.font, solutions[0], solutions[1], case_index,
-                        paging.page_case_count, state.input, state.display);
+                        paging.page_case_count, entry.list_position, state.input, state.display);
         if (!paging.zoom_shown())
             paging.shown_cases.add(entry.which);
     }
@@ -47,9 +47,6 @@ void draw_page(Screen& screen, ProgramState& state) {
     paging.shown_cases = paging.page_start_cases;
     show_values_panel(screen, state.font, state.input, state.results, paging,
                       state.display.zoom_solution);
-    // An enlargement keeps its exchanged origins so that D redraws it alike.
-    if (!paging.zoom_shown())
-        restore_view_origins(state.display, paging);
     paging.shown_cases = paging.page_cases;
     screen.flush_keyboard();
 }

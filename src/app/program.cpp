@@ -29,9 +29,6 @@ void reset_paging(ProgramState& state) {
     paging.shown_cases = CaseSet();
     paging.previous_page_cases = CaseSet();
     paging.page_case_count = 0;
-    for (int k = 0; k < 4; ++k)
-        paging.saved_view_origin[k] = {state.display.view_window[k].left,
-                                       state.display.view_window[k].top};
 }
 
 enum class KeyLoopEnd { NewCalculation, EndProgram };

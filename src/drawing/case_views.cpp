@@ -25,11 +25,11 @@ int valid_case_index(float case_index) {
     return -1;
 }
 
-void draw_one_solution(Screen& screen, const GlyphFont& font, const PixelRect& window,
+void draw_one_solution(Screen& screen, const GlyphFont& font, const PixelRect& window, int view,
                        int case_index, int solution_number, const CaseSolution& solution,
                        const ContourInput& input, const DisplaySettings& display) {
     SolutionDrawing drawing = describe_case_solution(case_index, solution_number, solution, window,
-                                                     input, display, label_set(window, display));
+                                                     input, display, view_point_names(view));
     paint_solution(screen, font, drawing);
     draw_view_frame(screen, window, display);
 }
@@ -81,11 +81,11 @@ void draw_view_frame(Screen& screen, const PixelRect& w, const DisplaySettings& 
 
 void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& solution_1,
                      const CaseSolution& solution_2, const float& case_index,
-                     const float& page_slot, const ContourInput& input,
+                     const float& page_slot, const float& page_row, const ContourInput& input,
                      const DisplaySettings& display) {
+    const int first_view = page_row == 1 ? 2 : 0;
     PixelRect window_1 = ENLARGED_WINDOW, window_2 = ENLARGED_WINDOW;
     if (page_slot != ZOOM_SHOWN) {
-        const int first_view = page_slot == 1 ? 0 : 2;
         window_1 = window_bounds(display.view_window[first_view]);
         window_2 = window_bounds(display.view_window[first_view + 1]);
     }
@@ -98,9 +98,10 @@ void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& 
     draw_text(screen, font, pen_x, pen_y, 1.0f, 0.0f, case_caption(index));
 
     if (display.zoom_solution == 0 || display.zoom_solution == 1)
-        draw_one_solution(screen, font, window_1, index, 1, solution_1, input, display);
+        draw_one_solution(screen, font, window_1, first_view, index, 1, solution_1, input, display);
     if (display.zoom_solution == 0 || display.zoom_solution == 2)
-        draw_one_solution(screen, font, window_2, index, 2, solution_2, input, display);
+        draw_one_solution(screen, font, window_2, first_view + 1, index, 2, solution_2, input,
+                          display);
 }
 
 }  // namespace kontur

@@ -12,9 +12,11 @@ namespace kontur {
 
 // page_slot: 1 = top row (views 1 and 2), ZOOM_SHOWN = the enlarged window
 // showing the solution display.zoom_solution selects, anything else = bottom row.
+// page_row (0 top, 1 bottom) is the row the case stands on, whose views name
+// its points, also when one of them is enlarged.
 void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& solution_1,
                      const CaseSolution& solution_2, const float& case_index,
-                     const float& page_slot, const ContourInput& input,
+                     const float& page_slot, const float& page_row, const ContourInput& input,
                      const DisplaySettings& display);
 
 // The directions of the tangency points of one solution: phi_1 of T1 seen

@@ -49,15 +49,6 @@ int set_pixels_around(const Screen& screen, float x, float y) {
 
 }  // namespace
 
-PointNames label_set(const PixelRect& window, const DisplaySettings& display) {
-    for (int view = 0; view < 3; ++view) {
-        const ViewWindow& w = display.view_window[view];
-        if (window.left == w.left && window.top == w.top)
-            return view_point_names(view);
-    }
-    return view_point_names(3);
-}
-
 float label_reach(float a, float w, float h) {
     const double half_w = std::floor(w / 2.0), half_h = std::floor(h / 2.0);
     double folded = a;

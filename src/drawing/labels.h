@@ -21,10 +21,6 @@ inline constexpr int LABEL_HEIGHT = 5;
 inline constexpr int LABEL_CENTRE_X = LABEL_WIDTH / 2;
 inline constexpr int LABEL_CENTRE_Y = LABEL_HEIGHT / 2;
 
-// By the window's origin: that of view 1 gives S1 S2 M3, view 2 S3 S4 M4,
-// view 3 S5 S6 M5, any other S7 S8 M6.
-PointNames label_set(const PixelRect& window, const DisplaySettings& display);
-
 // Distance from the centre of a box w x h to its edge in the direction a.
 float label_reach(float a, float w, float h);
 

@@ -146,10 +146,6 @@ struct PagingState {
     CaseSet page_start_cases;
     CaseSet previous_page_cases;
     CaseSet page_cases;
-    struct Origin {
-        float left = 0, top = 0;
-    };
-    std::array<Origin, 4> saved_view_origin{};
 
     // An enlargement is asked for and not drawn yet.
     bool zoom_requested() const { return page_case_count == ZOOM_REQUESTED; }

@@ -1,18 +1,10 @@
 #include "page_keys/page_keys.h"
 
 #include <array>
-#include <utility>
 
 namespace kontur {
 
 namespace {
-
-// The labels of a view follow its origin, so the enlarged view, which starts
-// at view 1's origin, carries the labels of the view whose origin it takes.
-void exchange_origin_with_first_view(DisplaySettings& display, int view) {
-    std::swap(display.view_window[0].left, display.view_window[view].left);
-    std::swap(display.view_window[0].top, display.view_window[view].top);
-}
 
 void toggle_display_mode(DisplaySettings& display, PagingState& paging) {
     display.display_mode = display.display_mode == 0 ? 1 : 0;
@@ -25,7 +17,6 @@ void leave_enlargement(DisplaySettings& display, PagingState& paging) {
     display.zoom_solution = 0;
     paging.page_case_count = 0;
     paging.shown_cases = paging.page_start_cases;
-    restore_view_origins(display, paging);
 }
 
 void next_page(PagingState& paging) {
@@ -38,8 +29,6 @@ void request_enlargement(DisplaySettings& display, PagingState& paging, const En
     paging.page_case_count = ZOOM_REQUESTED;
     paging.zoom_skip = static_cast<float>(e.row);
     paging.zoom_row = static_cast<float>(e.row);
-    if (e.view != 0)
-        exchange_origin_with_first_view(display, e.view);
     paging.shown_cases = paging.page_start_cases;
 }
 
@@ -54,10 +43,10 @@ constexpr std::array<PageKey, 9> PAGE_KEYS = {{
     {'N', "Neue Berechnung", "", Always, MainCycle},
     {'E', "Programm beenden", "", Always, MainCycle},
     {'V', "Verkleinerung", "", Enlarged, LeaveEnlargement},
-    {'1', "Bild oben links", ENLARGEMENTS, NotEnlarged, Enlarge, {1, 0, 0}},
-    {'2', "Bild oben rechts", "", NotEnlarged, Enlarge, {2, 0, 1}},
-    {'3', "Bild unten links", "", TwoCasesOnPage, Enlarge, {1, 1, 2}},
-    {'4', "Bild unten rechts", "", TwoCasesOnPage, Enlarge, {2, 1, 3}},
+    {'1', "Bild oben links", ENLARGEMENTS, NotEnlarged, Enlarge, {1, 0}},
+    {'2', "Bild oben rechts", "", NotEnlarged, Enlarge, {2, 0}},
+    {'3', "Bild unten links", "", TwoCasesOnPage, Enlarge, {1, 1}},
+    {'4', "Bild unten rechts", "", TwoCasesOnPage, Enlarge, {2, 1}},
 }};
 
 bool selects(const PageKey& row, std::string_view key) {
@@ -111,13 +100,6 @@ void apply_page_key(const PageKey& row, DisplaySettings& display, PagingState& p
             return next_page(paging);
         case KeyAction::Enlarge:
             return request_enlargement(display, paging, row.enlargement);
-    }
-}
-
-void restore_view_origins(DisplaySettings& display, const PagingState& paging) {
-    for (int k = 0; k < 4; ++k) {
-        display.view_window[k].left = paging.saved_view_origin[k].left;
-        display.view_window[k].top = paging.saved_view_origin[k].top;
     }
 }
 

@@ -17,10 +17,9 @@ enum class KeyCondition { Always, Enlarged, NotEnlarged, MoreThanTwoCases, TwoCa
 // to the main cycle, which handles them before any page key.
 enum class KeyAction { MainCycle, ToggleDisplayMode, LeaveEnlargement, NextPage, Enlarge };
 
-// Which solution an enlargement key shows, from which row of the page, and
-// the view (0 to 3) whose origin the enlarged view takes.
+// Which solution an enlargement key shows, and from which row of the page.
 struct Enlargement {
-    int solution = 0, row = 0, view = 0;
+    int solution = 0, row = 0;
 };
 
 struct PageKey {
@@ -45,9 +44,5 @@ std::span<const PageKey> page_keys();
 // with an effect on the page; nullptr when the page refuses the key.
 const PageKey* acting_page_key(std::string_view key, const CaseResults& results,
                                const PagingState& paging);
-
-// The left and top of all four views back from saved_view_origin, undoing
-// the exchange an enlargement makes.
-void restore_view_origins(DisplaySettings& display, const PagingState& paging);
 
 }  // namespace kontur
