@@ -6,6 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "text/number_chars.h"
+
 namespace kontur {
 
 namespace {
@@ -81,12 +83,9 @@ void append_real(std::string& out, double value) {
         out += "0.0";  // also -0.0; no geometry of ours is infinite
         return;
     }
-    char buffer[400];  // the longest fixed form of a double
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::string text = shortest_plain_text(value);
     out += text;
-    if (text.find('.') == std::string_view::npos)
+    if (text.find('.') == std::string::npos)
         out += ".0";
 }
 

@@ -1,11 +1,11 @@
 #include "export/reports.h"
 
-#include <charconv>
 #include <cstdlib>
 
 #include "contour/point_names.h"
 #include "export/json_writer.h"
 #include "text/fixed_text.h"
+#include "text/number_chars.h"
 #include "text/shared_strings.h"
 
 namespace kontur {
@@ -79,10 +79,7 @@ void append_case(std::string& out, const Calculation& calculation, int case_inde
 // The float's shortest round-trip text, carried as the double it denotes, so
 // the JSON writer's own shortest form of that double is the same text.
 double json_number(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    *result.ptr = '\0';
-    return std::strtod(buffer, nullptr);
+    return std::strtod(shortest_text(value).c_str(), nullptr);
 }
 
 void write_point(JsonWriter& json, float x, float y) {

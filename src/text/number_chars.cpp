@@ -1,0 +1,136 @@
+#include "text/number_chars.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <version>
+
+namespace kontur {
+
+namespace {
+
+// The shortest significant digits of a finite, positive value that read back
+// to it (as float when single), and the decimal exponent of the first digit.
+struct Digits {
+    std::string digits;
+    int exponent = 0;
+};
+
+Digits shortest_digits(double value, bool single) {
+    char buffer[40];
+    for (int precision = 0;; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", precision, value);
+        const double back = std::strtod(buffer, nullptr);
+        if (precision < 16 &&
+            (single ? static_cast<float>(back) != static_cast<float>(value) : back != value))
+            continue;
+        const std::string_view text(buffer);
+        const std::size_t e = text.find('e');
+        Digits result;
+        for (const char c : text.substr(0, e))
+            if (c != '.')
+                result.digits.push_back(c);
+        while (result.digits.size() > 1 && result.digits.back() == '0')
+            result.digits.pop_back();
+        result.exponent = std::atoi(buffer + e + 1);
+        return result;
+    }
+}
+
+// A whole number in plain form is written with its exact digits, which are as
+// many as the shortest digits padded with zeros.
+std::string plain_of(const Digits& d, double value) {
+    const int count = static_cast<int>(d.digits.size());
+    if (d.exponent < 0)
+        return "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+    if (count <= d.exponent + 1) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+        return buffer;
+    }
+    return d.digits.substr(0, static_cast<std::size_t>(d.exponent + 1)) + "." +
+           d.digits.substr(static_cast<std::size_t>(d.exponent + 1));
+}
+
+std::string exponent_of(const Digits& d) {
+    std::string text = d.digits.substr(0, 1);
+    if (d.digits.size() > 1)
+        text += "." + d.digits.substr(1);
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "e%c%02d", d.exponent < 0 ? '-' : '+',
+                  std::abs(d.exponent));
+    return text + exponent;
+}
+
+// Sign, zero and what is not finite, then the digits' form.
+template <typename Form>
+std::string with_sign(double value, Form form) {
+    if (std::isnan(value))
+        return "nan";
+    std::string sign = std::signbit(value) ? "-" : "";
+    if (std::isinf(value))
+        return sign + "inf";
+    if (value == 0)
+        return sign + "0";
+    return sign + form(std::fabs(value));
+}
+
+std::string shortest_of(double value, bool single) {
+    return with_sign(value, [single](double v) {
+        const Digits d = shortest_digits(v, single);
+        std::string plain = plain_of(d, v);
+        std::string exponent = exponent_of(d);
+        return exponent.size() < plain.size() ? exponent : plain;
+    });
+}
+
+#ifdef __cpp_lib_to_chars
+template <typename... Format>
+std::string chars_of(auto value, Format... format) {
+    char buffer[400];  // room for the longest plain form of a double
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format...);
+    return std::string(buffer, result.ptr);
+}
+#endif
+
+}  // namespace
+
+#ifdef __cpp_lib_to_chars
+std::string shortest_text(float value) {
+    return chars_of(value);
+}
+std::string shortest_text(double value) {
+    return chars_of(value);
+}
+std::string shortest_plain_text(double value) {
+    return chars_of(value, std::chars_format::fixed);
+}
+#else
+std::string shortest_text(float value) {
+    return printf_forms::shortest_text(value);
+}
+std::string shortest_text(double value) {
+    return printf_forms::shortest_text(value);
+}
+std::string shortest_plain_text(double value) {
+    return printf_forms::shortest_plain_text(value);
+}
+#endif
+
+namespace printf_forms {
+
+std::string shortest_text(float value) {
+    return shortest_of(value, true);
+}
+std::string shortest_text(double value) {
+    return shortest_of(value, false);
+}
+std::string shortest_plain_text(double value) {
+    return with_sign(value, [](double v) { return plain_of(shortest_digits(v, false), v); });
+}
+
+}  // namespace printf_forms
+
+}  // namespace kontur

@@ -1,0 +1,27 @@
+// Numbers as the export formats write them: the shortest text that reads
+// back to the same value, in the forms std::to_chars gives. Written here once,
+// so that a standard library without floating-point to_chars (the web build's)
+// writes the same text.
+#pragma once
+
+#include <string>
+
+namespace kontur {
+
+// Plain or exponent form, whichever is shorter (plain on a tie): 1.5 -> "1.5",
+// 1e-07f -> "1e-07", 100000 -> "100000".
+std::string shortest_text(float value);
+std::string shortest_text(double value);
+
+// Plain form, the fewest digits that read back: 0.1 -> "0.1", 1e20 -> "100000000000000000000".
+std::string shortest_plain_text(double value);
+
+// The same texts made with printf and strtod alone, which the functions above
+// use where the standard library has no floating-point to_chars.
+namespace printf_forms {
+std::string shortest_text(float value);
+std::string shortest_text(double value);
+std::string shortest_plain_text(double value);
+}  // namespace printf_forms
+
+}  // namespace kontur
