@@ -4,8 +4,10 @@
 
 #include <optional>
 
+#include "app/program.h"
 #include "support/example_input.h"
 #include "support/pictures.h"
+#include "support/session.h"
 
 namespace kontur {
 namespace {
@@ -308,6 +310,30 @@ TEST(Pages, MirrorViewsShowSectorsOfTheSameSize) {
     };
     const int view_1 = contour_pixels(3, 228), view_2 = contour_pixels(234, 459);
     EXPECT_NEAR(view_2, view_1, view_1 / 10) << "contour pixels in views 1 and 2";
+}
+
+// The panel's lines as the page gives them are the lines it drew, on every kind of page.
+TEST(Pages, ShownPanelLinesAreThoseDrawn) {
+    struct PanelRecorder : RunObserver {
+        std::vector<std::vector<testing::GlyphLine>> panels;
+        void results_shown(const ProgramState& state) override {
+            std::vector<testing::GlyphLine> lines;
+            for (const PanelLine& line : shown_panel_lines(state).lines())
+                lines.push_back({line.x, line.y, std::string(line.text.view()), line.underline});
+            panels.push_back(lines);
+        }
+    } recorder;
+    ScriptedScreen s(FOUR_CASES + "shot first\nkey W\nshot second\nkey 4\nshot zoom\nkey D\n" +
+                     "shot mode\nkey V\nshot back\n");
+    EXPECT_THROW(run_program(s.screen, {std::string(KONTUR_BUILD_DIR) + "/ALPHAW.WRT"}, recorder),
+                 ScriptFinished);
+    const char* shots[] = {"first", "second", "zoom", "mode", "back"};
+    ASSERT_EQ(recorder.panels.size(), std::size(shots));
+    for (std::size_t i = 0; i < std::size(shots); ++i)
+        EXPECT_TRUE(same_region(s.device.captures().at(shots[i]).pixels,
+                                glyph_lines_alone(recorder.panels[i]), 470, 0, SCREEN_WIDTH - 1,
+                                SCREEN_HEIGHT - 1))
+            << shots[i];
 }
 
 }  // namespace

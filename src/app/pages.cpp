@@ -63,6 +63,13 @@ bool dispatch_command(Screen& screen, ProgramState& state, const std::string& ke
     return true;
 }
 
+PanelLines shown_panel_lines(const ProgramState& state) {
+    // The panel is drawn while the shown cases are those of the page's start.
+    PagingState paging = state.paging;
+    paging.shown_cases = paging.page_start_cases;
+    return values_panel_lines(state.input, state.results, paging, state.display.zoom_solution);
+}
+
 std::string command_keys_acting(const ProgramState& state) {
     std::string acting;
     for (const PageKey& row : page_keys())

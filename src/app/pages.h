@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/program_state.h"
+#include "panel/values_panel.h"
 #include "screen/screen.h"
 
 namespace kontur {
@@ -20,6 +21,9 @@ void draw_page(Screen& screen, ProgramState& state);
 // Acts on one key other than N and E after a successful computation: redraws
 // or refuses with a flush and a beep. True when it redrew.
 bool dispatch_command(Screen& screen, ProgramState& state, const std::string& key);
+
+// The lines of the values panel that the page drawn last holds.
+PanelLines shown_panel_lines(const ProgramState& state);
 
 // The command keys (upper case, of D, W, V and 1 to 4) that act on the page
 // shown, in the legend's order; the others are refused.

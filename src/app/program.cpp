@@ -91,8 +91,8 @@ RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_cand
     // The error trap: a fault of the screen or the arithmetic ends the program at once.
     try {
         state.input = ContourInput{};  // the starting values of the run
+        observer.title_shown();        // the title screen waits for its key itself
         show_title_screen(screen, state.font);
-        observer.title_shown();
         state.first_run = 1;
         for (;;) {
             load_sector_degrees(state.input, state.display);
