@@ -3,13 +3,18 @@
 // compares the canvas at every shot, pixel for pixel, with the shot the replay
 // tool takes of the same script, and the count of tones before it. While the
 // program waits on the title, the entry and a page it counts the page's polls
-// of the empty key queue, and it checks that tones never pile up. Then it
-// checks the end of the program, a new start, a font file that cannot be
-// used, and the page opened from a file. It prints what it measured: idle
-// polls, CPU and wakeups of the page's renderer while waiting, and the time
-// from a key to the picture that answers it.
+// of the empty key queue, and it checks that tones never pile up. On the way
+// it checks the keys that stay the browser's, a reload, the downloads (read
+// back by ezdxf, rsvg-convert and against kontur-calc), the link, the printed
+// page and the values as text. Then, each in a browser context of its own:
+// the link opened anew, a bad link, a whole calculation by taps on a phone, a
+// change of the pixel ratio, a missing kontur.js and kontur.wasm, offline use,
+// the page without JavaScript, a font file that cannot be used, and the page
+// opened from a file. It prints what it measured: idle polls, CPU and wakeups
+// of the page's renderer while waiting, and the time from a key to the picture.
 //
-//   node browser_session.js --site DIR --replay PATH --script FILE --work DIR
+//   node browser_session.js --site DIR --replay PATH --calc PATH --script FILE
+//        --bad-link-script FILE --rsvg-convert PATH --pdftoppm PATH --python PATH --work DIR
 //
 // Ends by itself: every wait has a limit, and a last limit on the whole run
 // closes the browser and the server whatever happens.
@@ -28,11 +33,11 @@ const puppeteer = (() => {
     process.exit(1);
   }
 })();
-const { readIndexedPng, writeRgbaPng } = require('./png');
+const { readPng, writeRgbaPng } = require('./png');
 
 const WIDTH = 640;
 const HEIGHT = 480;
-const RUN_LIMIT_MS = 240000;
+const RUN_LIMIT_MS = 270000;
 const WAIT_LIMIT_MS = 30000;
 // The shots after which the waiting program is watched (the title again after
 // the new start, when the page has long compiled the program), the time the
@@ -40,13 +45,17 @@ const WAIT_LIMIT_MS = 30000;
 const IDLE_SHOTS = new Set(['entry', 'page1']);
 const IDLE_SETTLE_MS = 500;
 const IDLE_WINDOW_MS = 2000;
-const IDLE_POLLS_PER_SECOND_LIMIT = 5;
+// The page sets no timer while the program waits: not a single poll.
+const IDLE_POLLS_PER_SECOND_LIMIT = 0;
 
 const CONTENT_TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.css': 'text/css; charset=utf-8',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Key names of the replay scripts that are not the browser's.
@@ -60,7 +69,8 @@ function parseArguments(argv) {
     if (!argv[i].startsWith('--') || i + 1 >= argv.length) throw new Error(`bad argument ${argv[i]}`);
     options[argv[i].slice(2)] = argv[i + 1];
   }
-  for (const name of ['site', 'replay', 'script', 'work'])
+  for (const name of ['site', 'replay', 'calc', 'script', 'bad-link-script', 'rsvg-convert',
+                      'pdftoppm', 'python', 'work'])
     if (!options[name]) throw new Error(`--${name} is missing`);
   return options;
 }
@@ -287,9 +297,92 @@ class Checks {
   }
 }
 
+function readShot(options, name) {
+  const file = path.join(options.shotDir, `${name}.png`);
+  return readPng(fs.readFileSync(fs.existsSync(file) ? file : path.join(options.badShotDir, `${name}.png`)));
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Waits until check() holds, polling every few milliseconds; false when it never did.
+async function eventually(check, limitMs = WAIT_LIMIT_MS) {
+  const end = Date.now() + limitMs;
+  for (;;) {
+    if (await check()) return true;
+    if (Date.now() > end) return false;
+    await sleep(25);
+  }
+}
+
+async function waitUntilRunning(page) {
+  await page.waitForFunction(() => KonturPage.state.running, { timeout: WAIT_LIMIT_MS });
+  await waitUntilIdle(page);
+}
+
+// The program's picture (640 x 480 RGBA) as the page keeps it, whatever the canvas's size.
+async function picturePixels(page) {
+  const base64 = await page.evaluate(() => {
+    const data = KonturPage.picture.data;
+    let binary = '';
+    for (let i = 0; i < data.length; i += 0x8000)
+      binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(binary);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// The screenshot's device pixels of the canvas: exactly the rectangle the
+// page placed it in (whole device pixels), as the screen shows them.
+async function shownCanvas(page) {
+  const fit = await page.evaluate(() => {
+    const r = KonturPage.canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height,
+             ratio: window.devicePixelRatio };
+  });
+  const shot = readPng(Buffer.from(await page.screenshot({ type: 'png', captureBeyondViewport: false })));
+  const left = fit.left * fit.ratio, top = fit.top * fit.ratio;
+  const width = fit.width * fit.ratio, height = fit.height * fit.ratio;
+  // Layout keeps positions to 1/64 CSS px; the screen shows them at whole device pixels.
+  const whole = [left, top, width, height].every((v) => Math.abs(v - Math.round(v)) < 0.05);
+  const rgba = Buffer.alloc(Math.round(width) * Math.round(height) * 4);
+  for (let y = 0; y < Math.round(height); ++y) {
+    const from = ((Math.round(top) + y) * shot.width + Math.round(left)) * 4;
+    shot.rgba.copy(rgba, y * Math.round(width) * 4, from, from + Math.round(width) * 4);
+  }
+  return { whole, width: Math.round(width), height: Math.round(height), rgba, fit };
+}
+
+// The picture scaled to width x height: each device pixel shows the picture
+// pixel nearest its centre.
+function nearestScaled(picture, width, height) {
+  const out = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    const row = Math.floor(((2 * y + 1) * HEIGHT) / (2 * height));
+    for (let x = 0; x < width; ++x) {
+      const column = Math.floor(((2 * x + 1) * WIDTH) / (2 * width));
+      picture.copy(out, (y * width + x) * 4, (row * WIDTH + column) * 4, (row * WIDTH + column) * 4 + 4);
+    }
+  }
+  return out;
+}
+
+function sameBytes(a, b) {
+  if (a.length !== b.length) return `sizes differ: ${a.length} / ${b.length}`;
+  let count = 0;
+  for (let i = 0; i < a.length; i += 4)
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++count;
+  return count === 0 ? '' : `${count} pixels differ`;
+}
+
+function run(program, args, options = {}) {
+  return childProcess.spawnSync(program, args, { encoding: 'utf8', timeout: 60000, ...options });
+}
+
 async function compareWithShot(page, checks, options, name, expectedBeeps) {
-  const expected = readIndexedPng(fs.readFileSync(path.join(options.shotDir, `${name}.png`)));
-  const actual = await canvasPixels(page);
+  const expected = readShot(options, name);
+  // A canvas that fills a narrow screen holds the picture scaled; the picture itself is kept apart.
+  const scaled = await page.evaluate(() => KonturPage.canvas.width !== 640);
+  const actual = scaled ? await picturePixels(page) : await canvasPixels(page);
   const difference = compareRgba(actual, expected.rgba);
   if (difference !== '') {
     fs.writeFileSync(path.join(options.work, `canvas-${name}.png`),
@@ -319,9 +412,11 @@ async function playSession(browser, url, steps, replay, checks, options) {
   await page.evaluateOnNewDocument(watchTones);
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
+  await browser.defaultBrowserContext().overridePermissions(
+    new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   await page.goto(url, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
-  await page.waitForFunction(() => KonturPage.state.running, { timeout: WAIT_LIMIT_MS });
-  await waitUntilIdle(page);
+  await waitUntilRunning(page);
+  await checkPageFiles(page, checks);
 
   const look = await page.evaluate(() => ({
     width: KonturPage.canvas.getBoundingClientRect().width,
@@ -332,6 +427,7 @@ async function playSession(browser, url, steps, replay, checks, options) {
   checks.check(look.rendering === 'pixelated', `canvas scaled crisply (${look.rendering})`);
 
   const firstShot = steps.find((step) => step.kind === 'shot');
+  let link = null;
   for (const step of steps) {
     if (step.kind === 'keys') {
       for (const key of step.keys) {
@@ -342,6 +438,16 @@ async function playSession(browser, url, steps, replay, checks, options) {
       await compareWithShot(page, checks, options, step.name, replay.beepsBeforeShot[step.name]);
       if (IDLE_SHOTS.has(step.name)) await watchIdle(page, browser, checks, step.name);
       if (step === firstShot) await pressModifiersAlone(page, checks, options, step.name);
+      if (step.name === 'entry4') {
+        await checkBrowserKeys(page, checks, options, step.name);
+        await checkReload(page, checks, options, step.name);
+      }
+      if (step.name === 'page1') {
+        link = await copyLink(page, checks);
+        await checkPanelText(page, checks, options, link);
+        await checkDownloads(page, checks, options, link, step.name);
+        await checkPrint(page, checks, options, step.name);
+      }
     }
   }
 
@@ -382,11 +488,12 @@ async function playSession(browser, url, steps, replay, checks, options) {
   }
   checks.check(errors.length === 0, `no script errors on the page ${errors.join('; ')}`);
   await page.close();
+  return link;
 }
 
 // The font file is packed into kontur.data; a first byte other than FDh is a bad file.
 async function playBadFont(browser, url, checks, options) {
-  const page = await browser.newPage();
+  const { context, page } = await newPage(browser);
   await page.setRequestInterception(true);
   page.on('request', (request) => {
     if (!request.url().endsWith('/kontur.data')) {
@@ -406,7 +513,7 @@ async function playBadFont(browser, url, checks, options) {
   checks.check(end.kind === 2 && /ALPHAW\.WRT: Bad file mode/.test(end.text),
                `a bad font file is reported on the page ("${end.text}")`);
   await page.screenshot({ path: path.join(options.work, 'page-bad-font.png') });
-  await page.close();
+  await context.close();
 }
 
 // A browser loads no program into a page opened from a file: the page says to serve it.
@@ -425,12 +532,430 @@ async function playFromFile(browser, checks, options) {
   await page.close();
 }
 
+// --- Checks on the way through the session ---------------------------------------
+
+// At a field of the data entry: Alt+Enter toggles full screen and accepts
+// nothing; Tab and Shift+Tab leave the canvas; F5, F11 and F12 are left to
+// the browser. The picture and the tones stay those of the shot.
+async function checkBrowserKeys(page, checks, options, shotName) {
+  const before = await page.evaluate(() => ({ beeps: KonturPage.state.beeps,
+                                              given: KonturPage.state.keysGiven,
+                                              toggles: KonturPage.state.fullscreenToggles }));
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await waitUntilIdle(page);
+  const after = await page.evaluate(() => ({ beeps: KonturPage.state.beeps,
+                                             given: KonturPage.state.keysGiven,
+                                             toggles: KonturPage.state.fullscreenToggles }));
+  checks.check(after.given === before.given && after.toggles === before.toggles + 1,
+               'Alt+Enter toggles full screen and never reaches the program');
+  await compareWithShot(page, checks, options, shotName, before.beeps);
+  if (await page.evaluate(() => !!document.fullscreenElement)) {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+  }
+
+  await page.focus('#screen');
+  await page.keyboard.press('Tab');
+  const forward = await page.evaluate(() => document.activeElement !== KonturPage.canvas);
+  await page.focus('#screen');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  const backward = await page.evaluate(() => document.activeElement !== KonturPage.canvas);
+  checks.check(forward && backward, 'Tab and Shift+Tab move the focus off the canvas');
+  const browserKeys = await page.evaluate(() => ['F5', 'F11', 'F12', 'F1'].map((key) => {
+    const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+    KonturPage.canvas.dispatchEvent(event);
+    return event.defaultPrevented ? key : '';
+  }).join(''));
+  const given = await page.evaluate(() => KonturPage.state.keysGiven);
+  checks.check(browserKeys === '' && given === before.given,
+               `F1, F5, F11 and F12 are left to the browser${browserKeys ? ': ' + browserKeys : ''}`);
+  await page.focus('#screen');
+  await compareWithShot(page, checks, options, shotName, before.beeps);
+}
+
+// A reload keeps the values typed so far: the page types them in again and
+// stands at the same field.
+async function checkReload(page, checks, options, shotName) {
+  await page.reload({ waitUntil: 'load', timeout: WAIT_LIMIT_MS });
+  await waitUntilRunning(page);
+  const hash = await page.evaluate(() => location.hash);
+  await compareWithShot(page, checks, options, shotName);
+  checks.check(/^#x1=0&y1=0&r1=10&x2=30$/.test(hash), `the address keeps the values (${hash})`);
+  await page.focus('#screen');
+}
+
+async function waitForDownload(folder, name) {
+  const file = path.join(folder, name);
+  const ok = await eventually(() => fs.existsSync(file) && !fs.existsSync(file + '.crdownload') &&
+                                    fs.statSync(file).size > 0, 10000);
+  return ok ? fs.readFileSync(file) : null;
+}
+
+// The calculation's values as kontur-calc takes them, from the page's link.
+function calcArguments(link) {
+  const values = Object.fromEntries(new URL(link).hash.slice(1).split('&').map((p) => p.split('=')));
+  return ['--sectors', values.s1, values.s2,
+          values.x1, values.y1, values.r1, values.x2, values.y2, values.r2, values.r3];
+}
+
+// The contour's numbers are worked out in double precision with the maths
+// library of the platform; WebAssembly's and the native one may differ in the
+// last digit. Every other value, worked out in single precision, is exact.
+const CONTOUR_TOLERANCE = 1e-9;
+
+// '' when the JSON values agree, else where they first differ.
+function jsonDifference(actual, expected, where, inContour = false) {
+  if (typeof expected === 'number' && typeof actual === 'number') {
+    const near = inContour && Math.abs(actual - expected) <= CONTOUR_TOLERANCE * Math.max(1, Math.abs(expected));
+    return actual === expected || near ? '' : `${where}: ${actual} instead of ${expected}`;
+  }
+  if (typeof expected !== 'object' || expected === null || typeof actual !== 'object' || actual === null)
+    return actual === expected ? '' : `${where}: ${JSON.stringify(actual)} instead of ${JSON.stringify(expected)}`;
+  const keys = Object.keys(expected);
+  if (JSON.stringify(Object.keys(actual)) !== JSON.stringify(keys)) return `${where}: other keys`;
+  for (const key of keys) {
+    const found = jsonDifference(actual[key], expected[key], `${where}/${key}`, inContour || key === 'contour');
+    if (found) return found;
+  }
+  return '';
+}
+
+// Every download of the page, saved by the browser and read back.
+async function checkDownloads(page, checks, options, link, shotName) {
+  const folder = path.join(options.work, 'downloads');
+  fs.mkdirSync(folder, { recursive: true });
+  const client = await page.browser().target().createCDPSession();
+  await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  const saved = {};
+  for (const [label, name] of [['DXF', 'kontur.dxf'], ['SVG', 'kontur.svg'], ['JSON', 'kontur.json'],
+                               ['CSV', 'kontur.csv'], ['PNG', 'kontur.png']]) {
+    await page.evaluate((text) => {
+      Array.from(document.querySelectorAll('#downloads button'))
+        .find((button) => button.textContent === text).click();
+    }, label);
+    saved[label] = await waitForDownload(folder, name);
+    checks.check(saved[label] !== null, `${label} download saved as ${name}`);
+  }
+  const values = calcArguments(link);
+  const csv = run(options.calc, ['--format', 'csv', ...values]);
+  checks.check(saved.CSV && csv.status === 0 && saved.CSV.toString('utf8') === csv.stdout,
+               `the CSV download is kontur-calc --format csv ${values.join(' ')}`);
+  const json = run(options.calc, ['--format', 'json', ...values]);
+  const difference = saved.JSON && json.status === 0
+                         ? jsonDifference(JSON.parse(saved.JSON.toString('utf8')), JSON.parse(json.stdout), '')
+                         : 'not made';
+  checks.check(difference === '', `the JSON download is kontur-calc --format json ${values.join(' ')} ` +
+               `(the contour's double-precision numbers to ${CONTOUR_TOLERANCE}) ${difference}`);
+  if (saved.DXF) {
+    const read = run(options.python, ['-c', [
+      'import sys, ezdxf',
+      'doc = ezdxf.readfile(sys.argv[1])',
+      'auditor = doc.audit()',
+      'arcs = len(doc.modelspace().query("ARC CIRCLE"))',
+      'print(arcs, len(auditor.errors))'].join('\n'), path.join(folder, 'kontur.dxf')]);
+    const [arcs, errors] = (read.stdout || '').trim().split(' ').map(Number);
+    checks.check(read.status === 0 && arcs > 0 && errors === 0,
+                 `ezdxf reads the DXF download: ${arcs} arcs and circles, ${errors} errors ${read.stderr || ''}`);
+  }
+  if (saved.SVG) {
+    const png = path.join(folder, 'kontur-svg.png');
+    const drawn = run(options['rsvg-convert'], ['-o', png, path.join(folder, 'kontur.svg')]);
+    checks.check(drawn.status === 0 && fs.existsSync(png) && readPng(fs.readFileSync(png)).width > 0,
+                 `rsvg-convert draws the SVG download ${drawn.stderr || ''}`);
+  }
+  if (saved.PNG) {
+    const png = readPng(saved.PNG);
+    const difference = png.width === WIDTH && png.height === HEIGHT
+                           ? sameBytes(png.rgba, readShot(options, shotName).rgba) : 'another size';
+    checks.check(difference === '', `the PNG download is the replay tool's shot ${shotName} ${difference}`);
+  }
+}
+
+// "Link kopieren" puts the page's address with the thirteen values on the clipboard.
+async function copyLink(page, checks) {
+  await page.click('#copy-link');
+  await eventually(() => page.evaluate(() => /kopiert|kopieren/.test(
+    document.getElementById('message').textContent)), 5000);
+  const copied = await page.evaluate(() => navigator.clipboard.readText().catch(() => null));
+  const link = copied || await page.evaluate(() => document.getElementById('link').value);
+  const names = ['x1', 'y1', 'r1', 'x2', 'y2', 'r2', 'r3', 's1', 's2', 'c1', 'c2', 'c3', 'c4'];
+  const fragment = new URL(link).hash.slice(1).split('&').map((pair) => pair.split('=')[0]);
+  checks.check(JSON.stringify(fragment) === JSON.stringify(names),
+               `the copied link holds the thirteen values (${link})`);
+  await page.focus('#screen');
+  return link;
+}
+
+// The values panel of the page as text in a live region: every number of
+// the cases on the page, as the panel writes them.
+async function checkPanelText(page, checks, options, link) {
+  const region = await page.evaluate(() => {
+    const element = document.getElementById('panel-text');
+    return { text: element.textContent, live: element.getAttribute('aria-live'),
+             describes: KonturPage.canvas.getAttribute('aria-describedby') === element.id,
+             name: KonturPage.canvas.getAttribute('aria-label') };
+  });
+  const csv = run(options.calc, ['--format', 'csv', ...calcArguments(link)]).stdout.trim().split('\n');
+  const shownCases = ['1', '2'];  // the first page
+  const missing = csv.slice(1).map((line) => line.split(',')).filter((row) => shownCases.includes(row[0]))
+    .filter((row) => !region.text.includes(`X = ${row[3]}`) || !region.text.includes(`Y = ${row[4]}`));
+  checks.check(region.live === 'polite' && region.describes && region.name &&
+               missing.length === 0 && /R1 = 10\.000/.test(region.text),
+               `the live region holds the panel's numbers (${missing.length} missing): ` +
+               JSON.stringify(region.text.split('\n').slice(0, 6)));
+}
+
+// Printed on A4, the page holds the picture alone and whole: a picture of
+// 640 x 480 CSS px inside the paper, and every row and column of the shot
+// that holds more than the background shows ink there. (Printing smooths and
+// converts the colours, so the colours themselves are not compared.)
+const PRINT_DPI = 288;
+async function checkPrint(page, checks, options, shotName) {
+  const pdf = path.join(options.work, 'page.pdf');
+  await page.pdf({ path: pdf, format: 'A4', printBackground: true });
+  const stem = path.join(options.work, 'page-printed');
+  const drawn = run(options.pdftoppm, ['-r', String(PRINT_DPI), '-png', '-singlefile', pdf, stem]);
+  if (drawn.status !== 0) {
+    checks.check(false, `pdftoppm reads the printed page ${drawn.stderr}`);
+    return;
+  }
+  const printed = readPng(fs.readFileSync(stem + '.png'));
+  const at = (x, y) => printed.rgba.readUInt32BE((y * printed.width + x) * 4);
+  const isPaper = (colour) => (colour >>> 24) > 240 && ((colour >>> 16) & 255) > 240 && ((colour >>> 8) & 255) > 240;
+  let left = printed.width, top = printed.height, right = -1, bottom = -1;
+  for (let y = 0; y < printed.height; ++y)
+    for (let x = 0; x < printed.width; ++x) {
+      if (isPaper(at(x, y))) continue;
+      left = Math.min(left, x); right = Math.max(right, x);
+      top = Math.min(top, y); bottom = Math.max(bottom, y);
+    }
+  const dots = PRINT_DPI / 96;
+  const width = (right - left + 1) / dots, height = (bottom - top + 1) / dots;
+  let lost = -1;
+  if (Math.abs(width - WIDTH) <= 1 && Math.abs(height - HEIGHT) <= 1) {
+    const shot = readShot(options, shotName).rgba;
+    const background = shot.readUInt32BE(0);
+    const ground = at(left + Math.round(dots), top + Math.round(dots));
+    const far = (colour) => [24, 16, 8].some((shift) =>
+      Math.abs(((colour >>> shift) & 255) - ((ground >>> shift) & 255)) > 40);
+    const ox = Math.round(left / dots) * dots, oy = Math.round(top / dots) * dots;
+    const inked = (x, y) => far(at(Math.min(right, ox + Math.floor((x + 0.5) * dots)),
+                                   Math.min(bottom, oy + Math.floor((y + 0.5) * dots))));
+    lost = 0;
+    for (let x = 0; x < WIDTH; ++x) {
+      let shotInk = false, printInk = false;
+      for (let y = 0; y < HEIGHT; ++y) {
+        if (shot.readUInt32BE((y * WIDTH + x) * 4) === background) continue;
+        shotInk = true;
+        printInk = printInk || inked(x, y);
+      }
+      if (shotInk && !printInk) ++lost;
+    }
+    for (let y = 0; y < HEIGHT; ++y) {
+      let shotInk = false, printInk = false;
+      for (let x = 0; x < WIDTH; ++x) {
+        if (shot.readUInt32BE((y * WIDTH + x) * 4) === background) continue;
+        shotInk = true;
+        printInk = printInk || inked(x, y);
+      }
+      if (shotInk && !printInk) ++lost;
+    }
+  }
+  checks.check(lost === 0 && left > 0 && top > 0 && right < printed.width - 1 && bottom < printed.height - 1,
+               `the printed page holds the whole picture alone: ${width.toFixed(1)} x ` +
+               `${height.toFixed(1)} CSS px at (${(left / dots).toFixed(1)}, ${(top / dots).toFixed(1)}), ` +
+               `${lost} rows and columns without their ink`);
+}
+
+// --- Scenarios, each in a browser context of its own ------------------------------
+
+async function newPage(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  return { context, page };
+}
+
+// A copied link opened in a new page gives the result page the typing gave.
+async function playLink(browser, link, checks, options) {
+  const { context, page } = await newPage(browser);
+  await page.goto(link, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
+  await waitUntilRunning(page);
+  await compareWithShot(page, checks, options, 'page1');
+  checks.check(await page.evaluate(() => KonturPage.state.screen === 'results'),
+               'the link opens the first result page');
+  // A value out of range: the entry stops at its field with its message.
+  const bad = link.replace(/r1=[^&]*/, 'r1=2000');
+  await page.goto('about:blank');
+  await page.goto(bad, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
+  await waitUntilRunning(page);
+  await compareWithShot(page, checks, options, 'bad-link', 1);
+  await context.close();
+}
+
+// A phone: touch only, 390 x 844 CSS pixels at ratio 3. The key bar and its
+// text field type a whole calculation; the picture fills the width, each
+// device pixel showing the picture pixel nearest its centre.
+async function playPhone(browser, link, checks, options) {
+  const { context, page } = await newPage(browser);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                           hasTouch: true });
+  await page.goto(new URL(link).origin + '/', { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
+  await waitUntilRunning(page);
+  const coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches &&
+                                     getComputedStyle(document.getElementById('keybar')).display);
+  checks.check(coarse === 'flex', `a coarse pointer gets the key bar (${coarse})`);
+  const values = new URL(link).hash.slice(1).split('&').map((pair) => decodeURIComponent(pair.split('=')[1]));
+  const tap = async (selector) => {
+    await page.tap(selector);
+    await waitUntilIdle(page);
+  };
+  await tap('button[data-key=" "]');
+  await tap('#typing');
+  for (const value of values) {
+    for (const character of value) {
+      if (character === '-' || character === '.') await tap(`button[data-key="${character}"]`);
+      else {
+        await page.keyboard.sendCharacter(character);  // what the device's keyboard types
+        await waitUntilIdle(page);
+      }
+    }
+    await tap('button[data-key="Enter"]');
+  }
+  const picture = await picturePixels(page);
+  const difference = sameBytes(picture, readShot(options, 'page1').rgba);
+  checks.check(difference === '', `taps alone give the first result page ${difference}`);
+  const shown = await shownCanvas(page);
+  const scaled = nearestScaled(picture, shown.width, shown.height);
+  const backing = await canvasPixels(page);
+  checks.check(shown.whole && Math.abs(shown.fit.width - 390) < 1e-6 && shown.width === 1170,
+               `the picture fills the width at whole device pixels (${shown.fit.width} CSS px, ` +
+               `${shown.width} x ${shown.height} device px at ${shown.fit.left}, ${shown.fit.top})`);
+  checks.check(sameBytes(backing, scaled) === '' && sameBytes(shown.rgba, scaled) === '',
+               `no shifted pixel on the phone (canvas ${sameBytes(backing, scaled) || 'exact'}, ` +
+               `screen ${sameBytes(shown.rgba, scaled) || 'exact'})`);
+  const keys = await page.evaluate(() => Array.from(document.querySelectorAll('#keybar button'))
+    .filter((button) => !button.hidden).map((button) => button.dataset.key).join(''));
+  checks.check(keys === 'NEDW1234', `the key bar offers the page's keys (${keys})`);
+  await tap('button[data-key="2"]');
+  await compareWithShot(page, checks, options, 'zoom2');
+  await page.screenshot({ path: path.join(options.work, 'phone-zoom2.png') });
+  await tap('button[data-key="V"]');
+  await compareWithShot(page, checks, options, 'back');
+  await page.screenshot({ path: path.join(options.work, 'phone-page1.png') });
+  await context.close();
+}
+
+// A change of the device pixel ratio without a resize re-fits the picture at
+// whole device pixels: 1280 x 720 from ratio 1 to 1.25.
+async function playPixelRatio(browser, url, checks, options) {
+  const { context, page } = await newPage(browser);
+  await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+  await page.goto(url, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
+  await waitUntilRunning(page);
+  await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1.25 });
+  // Media queries answer at the next frame, which a headless page makes only when asked.
+  await page.screenshot({ path: path.join(options.work, 'page-ratio-changed.png') });
+  const refitted = await eventually(() => page.evaluate(() => KonturPage.state.fit.ratio === 1.25));
+  const shown = await shownCanvas(page);
+  const scale = shown.width / WIDTH;
+  const expected = nearestScaled(readShot(options, 'title').rgba, shown.width, shown.height);
+  const difference = sameBytes(shown.rgba, expected);
+  checks.check(refitted && shown.whole && Number.isInteger(scale) && difference === '',
+               `a pixel ratio of 1.25 re-fits at ${scale} device px per pixel, at whole device ` +
+               `pixels (${shown.fit.left}, ${shown.fit.top}) ${difference || 'exactly'}`);
+  await context.close();
+}
+
+// A missing kontur.js or kontur.wasm: the page names the file, says what to
+// do in German and English, and "Neu starten" reloads it.
+async function playMissingFile(browser, url, file, checks, options) {
+  const { context, page } = await newPage(browser);
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (new URL(request.url()).pathname === '/' + file) request.respond({ status: 404, body: 'not found' });
+    else request.continue();
+  });
+  await page.goto(url, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
+  await page.waitForFunction(() => KonturPage.state.ended !== null, { timeout: WAIT_LIMIT_MS });
+  const shown = await page.evaluate(() => ({
+    text: document.getElementById('message').textContent,
+    restart: !document.getElementById('restart').hidden,
+  }));
+  checks.check(shown.text.includes(file + ' fehlt auf dem Server (HTTP 404)') &&
+               shown.text.includes(file + ' is missing on the server (HTTP 404)') &&
+               /neu laden/.test(shown.text) && shown.restart,
+               `a missing ${file} is named, with what to do ("${shown.text}")`);
+  await page.screenshot({ path: path.join(options.work, `page-missing-${file}.png`) });
+  const reloaded = page.waitForNavigation({ timeout: WAIT_LIMIT_MS }).then(() => true, () => false);
+  await page.click('#restart');
+  checks.check(await reloaded, `"Neu starten" reloads the page after a missing ${file}`);
+  await context.close();
+}
+
+// Once loaded, the page works offline: with its server gone, a reload runs
+// the program from the service worker's cache.
+async function playOffline(browser, checks, options) {
+  const server = await serve(options.site);
+  const { context, page } = await newPage(browser);
+  try {
+    await page.goto(`http://127.0.0.1:${server.address().port}/`, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
+    await waitUntilRunning(page);
+    const controlled = await eventually(() => page.evaluate(() => !!navigator.serviceWorker.controller));
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    await page.reload({ waitUntil: 'load', timeout: WAIT_LIMIT_MS });
+    await waitUntilRunning(page);
+    checks.check(controlled, 'a service worker keeps the page after the first visit');
+    await compareWithShot(page, checks, options, 'title');
+  } finally {
+    server.closeAllConnections();
+    server.close();
+    await context.close();
+  }
+}
+
+// Without JavaScript only the noscript text stands.
+async function playWithoutScript(browser, url, checks, options) {
+  const { context, page } = await newPage(browser);
+  await page.setJavaScriptEnabled(false);
+  await page.goto(url, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
+  const text = await page.evaluate(() => document.body.innerText.trim());
+  checks.check(/^Kontur braucht JavaScript und WebAssembly/.test(text) && !/geladen|Vollbild/.test(text),
+               `without JavaScript only the noscript text stands ("${text}")`);
+  await page.screenshot({ path: path.join(options.work, 'page-without-script.png') });
+  await context.close();
+}
+
+// The favicon and the web app manifest are the program's icon.
+async function checkPageFiles(page, checks) {
+  const files = await page.evaluate(async () => {
+    const icon = document.querySelector('link[rel="icon"]').href;
+    const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+    const iconType = (await fetch(icon)).headers.get('content-type');
+    const sizes = [];
+    for (const entry of manifest.icons) {
+      const bitmap = await createImageBitmap(await (await fetch(entry.src)).blob());
+      sizes.push(`${entry.sizes}:${bitmap.width}x${bitmap.height}`);
+    }
+    return { iconType, name: manifest.name, sizes };
+  });
+  checks.check(files.iconType === 'image/png' && files.name === 'Konturberechnungsprogramm (Kreise)' &&
+               files.sizes.every((entry) => entry.split(':')[0] === entry.split(':')[1]),
+               `favicon and manifest icons are the program's icon (${files.sizes.join(', ')})`);
+}
+
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   options.site = path.resolve(options.site);
   options.replay = path.resolve(options.replay);
   options.work = path.resolve(options.work);
   options.shotDir = path.join(options.work, 'shots');
+  options.badShotDir = path.join(options.work, 'shots-bad-link');
   fs.rmSync(options.work, { recursive: true, force: true });
   fs.mkdirSync(options.work, { recursive: true });
   for (const file of ['index.html', 'kontur.js', 'kontur.wasm', 'kontur.data'])
@@ -439,6 +964,7 @@ async function main() {
 
   const steps = parseScript(fs.readFileSync(options.script, 'utf8'));
   const replay = runReplay(options.replay, options.script, options.shotDir);
+  runReplay(options.replay, options['bad-link-script'], options.badShotDir);
   const checks = new Checks();
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'kontur-chromium-'));
   let server = null;
@@ -461,7 +987,15 @@ async function main() {
     server = await serve(options.site);
     const url = `http://127.0.0.1:${server.address().port}/`;
     browser = await launchBrowser(userDataDir);
-    await playSession(browser, url, steps, replay, checks, options);
+    const link = await playSession(browser, url, steps, replay, checks, options);
+    if (link) {
+      await playLink(browser, link, checks, options);
+      await playPhone(browser, link, checks, options);
+    }
+    await playPixelRatio(browser, url, checks, options);
+    for (const file of ['kontur.js', 'kontur.wasm']) await playMissingFile(browser, url, file, checks, options);
+    await playOffline(browser, checks, options);
+    await playWithoutScript(browser, url, checks, options);
     await playBadFont(browser, url, checks, options);
     await playFromFile(browser, checks, options);
   } finally {

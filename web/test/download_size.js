@@ -12,8 +12,8 @@ const zlib = require('zlib');
 
 const LOADER = 'kontur.js';
 const PROGRAMS = ['kontur.wasm', 'kontur-plain.wasm'];
-const CEILING_BYTES = 250000;
-const GZIP_CEILING_BYTES = 100000;
+const CEILING_BYTES = 320000;
+const GZIP_CEILING_BYTES = 110000;
 
 function main(argv) {
   if (argv.length !== 2 || argv[0] !== '--site') {

@@ -28,18 +28,19 @@ function paeth(a, b, c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-// Undoes the per-row filters of an image with one byte per pixel.
-function unfilter(raw, width, height) {
-  const out = Buffer.alloc(width * height);
-  const stride = width + 1;
+// Undoes the per-row filters of an image with bpp bytes per pixel.
+function unfilter(raw, width, height, bpp = 1) {
+  const rowBytes = width * bpp;
+  const out = Buffer.alloc(rowBytes * height);
+  const stride = rowBytes + 1;
   if (raw.length < stride * height) throw new Error('PNG data too short');
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * stride];
-    for (let x = 0; x < width; ++x) {
+    for (let x = 0; x < rowBytes; ++x) {
       const value = raw[y * stride + 1 + x];
-      const left = x > 0 ? out[y * width + x - 1] : 0;
-      const up = y > 0 ? out[(y - 1) * width + x] : 0;
-      const upLeft = x > 0 && y > 0 ? out[(y - 1) * width + x - 1] : 0;
+      const left = x >= bpp ? out[y * rowBytes + x - bpp] : 0;
+      const up = y > 0 ? out[(y - 1) * rowBytes + x] : 0;
+      const upLeft = x >= bpp && y > 0 ? out[(y - 1) * rowBytes + x - bpp] : 0;
       let predicted;
       switch (filter) {
         case 0: predicted = 0; break;
@@ -49,14 +50,15 @@ function unfilter(raw, width, height) {
         case 4: predicted = paeth(left, up, upLeft); break;
         default: throw new Error(`unknown PNG filter ${filter}`);
       }
-      out[y * width + x] = (value + predicted) & 0xff;
+      out[y * rowBytes + x] = (value + predicted) & 0xff;
     }
   }
   return out;
 }
 
-// { width, height, indices, palette: [[r, g, b], ...], rgba } of an 8-bit indexed PNG.
-function readIndexedPng(buffer) {
+// { width, height, indices, palette: [[r, g, b], ...], rgba } of an 8-bit indexed PNG;
+// { width, height, rgba } of an 8-bit RGB or RGBA one.
+function readPng(buffer) {
   if (!buffer.subarray(0, 8).equals(SIGNATURE)) throw new Error('not a PNG file');
   let offset = 8;
   let header = null;
@@ -79,9 +81,20 @@ function readIndexedPng(buffer) {
       break;
     }
   }
+  const raw = header && zlib.inflateSync(Buffer.concat(data));
+  if (header && header.depth === 8 && header.interlace === 0 &&
+      (header.colour === 2 || header.colour === 6)) {
+    // Truecolour, as browsers write: RGB or RGBA.
+    const bpp = header.colour === 2 ? 3 : 4;
+    const pixels = unfilter(raw, header.width, header.height, bpp);
+    const rgba = Buffer.alloc(header.width * header.height * 4, 255);
+    for (let i = 0; i < header.width * header.height; ++i)
+      pixels.copy(rgba, i * 4, i * bpp, i * bpp + bpp);
+    return { width: header.width, height: header.height, rgba };
+  }
   if (!header || header.depth !== 8 || header.colour !== 3 || header.interlace !== 0)
-    throw new Error('expected an 8-bit indexed PNG without interlace');
-  const indices = unfilter(zlib.inflateSync(Buffer.concat(data)), header.width, header.height);
+    throw new Error('expected an 8-bit indexed or truecolour PNG without interlace');
+  const indices = unfilter(raw, header.width, header.height);
   const rgba = Buffer.alloc(header.width * header.height * 4);
   indices.forEach((index, i) => {
     const colour = palette[index];
@@ -118,4 +131,4 @@ function writeRgbaPng(rgba, width, height) {
                         chunk('IEND', Buffer.alloc(0))]);
 }
 
-module.exports = { readIndexedPng, writeRgbaPng };
+module.exports = { readPng, writeRgbaPng };

@@ -1,5 +1,6 @@
 // The functions the web device imports. Each hands over to the page's
-// KonturPage (kontur_page.js), which owns the canvas, the keys and the sound.
+// KonturPage (kontur_page.js), which owns the canvas, the keys, the sound and
+// everything around the picture.
 mergeInto(LibraryManager.library, {
   kontur_page_present: function (rgba) {
     KonturPage.present(HEAPU8.buffer, rgba);
@@ -10,8 +11,11 @@ mergeInto(LibraryManager.library, {
     return stringToUTF8(key, buffer, size);
   },
   // Suspends the program (through Asyncify) until the page's promise settles.
-  kontur_page_wait_key: function (limit) {
-    return Asyncify.handleAsync(function () { return KonturPage.waitForKey(limit); });
+  kontur_page_wait_key: function () {
+    return Asyncify.handleAsync(function () { return KonturPage.waitForKey(); });
+  },
+  kontur_page_take_request: function () {
+    return KonturPage.takeRequest();
   },
   kontur_page_clear_keys: function () {
     KonturPage.clearKeys();
@@ -21,5 +25,23 @@ mergeInto(LibraryManager.library, {
   },
   kontur_page_finished: function (kind, message) {
     KonturPage.finished(kind, UTF8ToString(message));
+  },
+  kontur_page_fragment_length: function () {
+    return lengthBytesUTF8(KonturPage.startFragment());
+  },
+  kontur_page_fragment: function (buffer, size) {
+    stringToUTF8(KonturPage.startFragment(), buffer, size);
+  },
+  kontur_page_show_screen: function (kind, keys) {
+    KonturPage.showScreen(kind, UTF8ToString(keys));
+  },
+  kontur_page_values: function (fragment) {
+    KonturPage.keepValues(UTF8ToString(fragment));
+  },
+  kontur_page_panel_text: function (text) {
+    KonturPage.showPanelText(UTF8ToString(text));
+  },
+  kontur_page_download: function (download, data, size) {
+    KonturPage.download(download, HEAPU8.slice(data, data + size));
   },
 });

@@ -12,19 +12,21 @@
 extern "C" {
 void kontur_page_present(const std::uint8_t* rgba);
 int kontur_page_take_key(char* buffer, int size);
-// Returns once a key is queued or limit_ms have passed; the browser runs meanwhile.
-void kontur_page_wait_key(int limit_ms);
+// Returns once a key or a request is queued; the browser runs meanwhile.
+void kontur_page_wait_key();
+// The next request of the page, or -1.
+int kontur_page_take_request();
 void kontur_page_clear_keys();
 void kontur_page_beep(double frequency, double seconds);
 void kontur_page_finished(int kind, const char* message);
+int kontur_page_fragment_length();
+void kontur_page_fragment(char* buffer, int size);
 }
 
 namespace kontur {
 
 namespace {
 
-// A guard only: a keydown ends the wait at once.
-constexpr int KEY_WAIT_LIMIT_MS = 1000;
 constexpr int KEY_BUFFER_BYTES = 32;
 constexpr std::size_t ROW_BYTES = 4 * SCREEN_WIDTH;
 
@@ -51,7 +53,14 @@ std::string key_of_dom_key(std::string_view dom_key) {
     return key_from_name(dom_key);
 }
 
-WebDevice::WebDevice() : rgba_(ROW_BYTES * SCREEN_HEIGHT, 0) {
+std::string page_fragment() {
+    std::string fragment(static_cast<std::size_t>(kontur_page_fragment_length()), '\0');
+    kontur_page_fragment(fragment.data(), static_cast<int>(fragment.size()) + 1);
+    return fragment;
+}
+
+WebDevice::WebDevice(std::vector<std::string> typed_keys)
+    : rgba_(ROW_BYTES * SCREEN_HEIGHT, 0), typed_keys_(typed_keys.begin(), typed_keys.end()) {
     kontur_page_clear_keys();
 }
 
@@ -74,10 +83,23 @@ std::string WebDevice::take_key() {
     return "";
 }
 
+void WebDevice::serve_requests() {
+    for (int request = kontur_page_take_request(); request >= 0;
+         request = kontur_page_take_request())
+        if (requests_ != nullptr)
+            requests_->serve(request);
+}
+
 std::string WebDevice::poll_key() {
     std::string key = take_key();
+    if (key.empty() && !typed_keys_.empty()) {
+        key = typed_keys_.front();
+        typed_keys_.pop_front();
+        return key;
+    }
     if (key.empty()) {
-        kontur_page_wait_key(KEY_WAIT_LIMIT_MS);
+        kontur_page_wait_key();
+        serve_requests();
         key = take_key();
     }
     return key;
@@ -88,6 +110,7 @@ void WebDevice::flush_keyboard() {
 }
 
 void WebDevice::beep(double frequency, double seconds) {
+    typed_keys_.clear();
     if (frequency > 0 && seconds > 0)
         kontur_page_beep(frequency, seconds);
 }
