@@ -325,8 +325,9 @@ TEST(Pages, ShownPanelLinesAreThoseDrawn) {
     } recorder;
     ScriptedScreen s(FOUR_CASES + "shot first\nkey W\nshot second\nkey 4\nshot zoom\nkey D\n" +
                      "shot mode\nkey V\nshot back\n");
-    EXPECT_THROW(run_program(s.screen, {std::string(KONTUR_BUILD_DIR) + "/ALPHAW.WRT"}, recorder),
-                 ScriptFinished);
+    EXPECT_THROW(
+        run_program(s.screen, RunStart{{std::string(KONTUR_BUILD_DIR) + "/ALPHAW.WRT"}, recorder}),
+        ScriptFinished);
     const char* shots[] = {"first", "second", "zoom", "mode", "back"};
     ASSERT_EQ(recorder.panels.size(), std::size(shots));
     for (std::size_t i = 0; i < std::size(shots); ++i)

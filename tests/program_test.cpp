@@ -68,8 +68,9 @@ TEST(Observer, HearsOfTheTitleEveryFieldAndEveryPageDrawn) {
     testing::ScriptedScreen s("key Space\n" + type_fields(testing::FOUR_CASE_FIELDS) +
                               "key 3\nkey x\nkey V\nkey W\nkey N\nkey Enter\ntype 45\n");
     RecordingObserver observer;
-    EXPECT_THROW(run_program(s.screen, {std::string(KONTUR_BUILD_DIR) + "/ALPHAW.WRT"}, observer),
-                 ScriptFinished);
+    EXPECT_THROW(
+        run_program(s.screen, RunStart{{std::string(KONTUR_BUILD_DIR) + "/ALPHAW.WRT"}, observer}),
+        ScriptFinished);
     EXPECT_EQ(observer.log, "title\n" + fields_told(0, ENTRY_FIELD_COUNT, true) +
                                 "results DW1234\n"  // the first page of four cases
                                 "results DV\n"      // 3 enlarges, x is refused, V returns

@@ -31,9 +31,10 @@ void reset_paging(ProgramState& state) {
     paging.page_case_count = 0;
 }
 
-enum class KeyLoopEnd { NewCalculation, EndProgram };
+// Redrawn: a command key redrew the page, and the loop is to be entered again.
+enum class KeyLoopEnd { NewCalculation, EndProgram, Redrawn };
 
-KeyLoopEnd run_key_loop(Screen& screen, ProgramState& state, RunObserver& observer) {
+KeyLoopEnd run_key_loop(Screen& screen, ProgramState& state) {
     for (;;) {
         const std::string key = screen.poll_key();
         if (key.empty())
@@ -49,7 +50,7 @@ KeyLoopEnd run_key_loop(Screen& screen, ProgramState& state, RunObserver& observ
             continue;
         }
         if (dispatch_command(screen, state, key))
-            observer.results_shown(state);
+            return KeyLoopEnd::Redrawn;
     }
 }
 
@@ -74,13 +75,19 @@ void show_results(Screen& screen, ProgramState& state) {
     draw_page(screen, state);
 }
 
-RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_candidates) {
-    RunObserver nobody;
-    return run_program(screen, font_candidates, nobody);
-}
-
 RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_candidates,
                        RunObserver& observer) {
+    return run_program(screen, RunStart{font_candidates, observer});
+}
+
+RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_candidates) {
+    RunObserver nobody;
+    return run_program(screen, RunStart{font_candidates, nobody});
+}
+
+RunOutcome run_program(Screen& screen, const RunStart& start) {
+    const std::vector<std::string>& font_candidates = start.font_candidates;
+    RunObserver& observer = start.observer;
     ProgramState state;
     screen.clear_screen();
     try {
@@ -108,7 +115,10 @@ RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_cand
             run_calculation(state);
             show_results(screen, state);
             observer.results_shown(state);
-            if (run_key_loop(screen, state, observer) == KeyLoopEnd::EndProgram)
+            KeyLoopEnd end = KeyLoopEnd::Redrawn;
+            while ((end = run_key_loop(screen, state)) == KeyLoopEnd::Redrawn)
+                observer.results_shown(state);
+            if (end == KeyLoopEnd::EndProgram)
                 break;
         }
         run_exit_sequence(screen);

@@ -39,10 +39,17 @@ class RunObserver {
     virtual void results_shown(const ProgramState& state) { (void)state; }
 };
 
+// How a run starts: the font files to try, and who hears of what the program shows.
+struct RunStart {
+    const std::vector<std::string>& font_candidates;
+    RunObserver& observer;
+};
+
 // Runs the whole program on the screen with the font taken from the first
-// usable of font_candidates (load_first_glyph_font), telling observer what it
-// shows. Exceptions other than ScreenFault (a device's end of input, a closed
-// window) pass through.
+// usable of font_candidates (load_first_glyph_font), telling the observer what
+// it shows. Exceptions other than ScreenFault (a device's end of input, a
+// closed window) pass through.
+RunOutcome run_program(Screen& screen, const RunStart& start);
 RunOutcome run_program(Screen& screen, const std::vector<std::string>& font_candidates,
                        RunObserver& observer);
 // The same without an observer.

@@ -427,7 +427,11 @@ var KonturPage = (function () {
     restart.hidden = true;
     showMessage('', false);
     canvas.focus();
-    Module.ccall('kontur_run', null, [], [], { async: true });
+    // An exception that leaves the program rejects the call.
+    Promise.resolve(Module.ccall('kontur_run', null, [], [], { async: true })).catch(function (error) {
+      if (state.running)
+        finished(3, error instanceof Error ? error.message : 'ein Fehler im Programm (an error in the program)');
+    });
   }
 
   function finished(kind, text) {

@@ -31,7 +31,8 @@ constexpr int KEY_BUFFER_BYTES = 32;
 constexpr std::size_t ROW_BYTES = 4 * SCREEN_WIDTH;
 
 // How the page is told the program ended.
-enum class EndKind : int { Exit = 0, Fault = 1, StartFailed = 2, Failure = 3 };
+// (3, an end outside the program, the page sees for itself.)
+enum class EndKind : int { Exit = 0, Fault = 1, StartFailed = 2 };
 
 }  // namespace
 
@@ -83,13 +84,6 @@ std::string WebDevice::take_key() {
     return "";
 }
 
-void WebDevice::serve_requests() {
-    for (int request = kontur_page_take_request(); request >= 0;
-         request = kontur_page_take_request())
-        if (requests_ != nullptr)
-            requests_->serve(request);
-}
-
 std::string WebDevice::poll_key() {
     std::string key = take_key();
     if (key.empty() && !typed_keys_.empty()) {
@@ -99,7 +93,13 @@ std::string WebDevice::poll_key() {
     }
     if (key.empty()) {
         kontur_page_wait_key();
-        serve_requests();
+        // The page's requests are served here, in the function that waits,
+        // so that no other function of ours is added to what Asyncify must
+        // be able to suspend.
+        for (int request = kontur_page_take_request(); request >= 0;
+             request = kontur_page_take_request())
+            if (requests_ != nullptr)
+                requests_->serve(request);
         key = take_key();
     }
     return key;
@@ -129,11 +129,6 @@ void report_outcome(const RunOutcome& outcome) {
             break;
     }
     kontur_page_finished(static_cast<int>(kind), outcome.message.c_str());
-}
-
-void report_failure(std::string_view message) {
-    const std::string text(message);
-    kontur_page_finished(static_cast<int>(EndKind::Failure), text.c_str());
 }
 
 }  // namespace kontur

@@ -58,7 +58,6 @@ class WebDevice : public Device {
 
   private:
     std::string take_key();
-    void serve_requests();
 
     FrameTracker shown_;
     std::vector<std::uint8_t> rgba_;  // the picture as the canvas takes it
@@ -68,7 +67,5 @@ class WebDevice : public Device {
 
 // Tells the page how the program ended: it shows the message and offers a new start.
 void report_outcome(const RunOutcome& outcome);
-// Tells the page that the program ended through an error outside the program's trap.
-void report_failure(std::string_view message);
 
 }  // namespace kontur
