@@ -1,15 +1,22 @@
 // kontur-calc: the calculation from the command line (or a batch of them),
 // its results as text, CSV or JSON on standard output, its contours as DXF,
 // SVG and G-code files.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "calculation/calculation.h"
+#include "export/batch.h"
 #include "export/calc_args.h"
 #include "export/contours.h"
 #include "export/dxf_drawing.h"
 #include "export/file_output.h"
 #include "export/gcode.h"
+#include "export/printable.h"
 #include "export/reports.h"
 #include "export/selection.h"
 #include "export/svg_picture.h"
@@ -19,6 +26,7 @@ namespace {
 
 constexpr int STATUS_FILE_ERROR = 1;
 constexpr int STATUS_BAD_ARGUMENTS = 2;
+constexpr int STATUS_LINES_REFUSED = 3;
 
 std::string report_of(const kontur::CalcRequest& request, const kontur::Calculation& calculation,
                       const kontur::ContourSet& contours) {
@@ -73,6 +81,33 @@ bool writes_drawings(const kontur::CalcRequest& request) {
     return !request.dxf_file.empty() || !request.svg_file.empty() || !request.gcode_file.empty();
 }
 
+// The batch of request.batch_file ("-": standard input) to standard output.
+int run_batch(const kontur::CalcRequest& request) {
+    const bool from_stdin = request.batch_file == "-";
+    const int input =
+        from_stdin ? STDIN_FILENO : open(request.batch_file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) {
+        std::cerr << "kontur-calc: " << kontur::printable(request.batch_file)
+                  << ": kann nicht gelesen werden (" << std::strerror(errno) << ")\n";
+        return STATUS_FILE_ERROR;
+    }
+    kontur::BatchSettings settings;
+    settings.format = request.format;
+    settings.choice = request.solution;
+    settings.sector_angle_1 = request.input.sector_angle_1;
+    settings.sector_angle_2 = request.input.sector_angle_2;
+    settings.display_mode = request.display_mode;
+    const kontur::BatchOutcome outcome =
+        kontur::run_batch(input, STDOUT_FILENO, STDERR_FILENO, settings);
+    if (!from_stdin)
+        close(input);
+    if (outcome.bad_header)
+        return STATUS_BAD_ARGUMENTS;
+    if (outcome.output_failed || outcome.input_failed)
+        return STATUS_FILE_ERROR;
+    return outcome.refused > 0 ? STATUS_LINES_REFUSED : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,13 +122,12 @@ int main(int argc, char** argv) {
         return print(kontur::calc_usage());
     if (request.show_version)
         return print(std::string("kontur-calc ") + KONTUR_VERSION + "\n");
+    if (!request.batch_file.empty())
+        return run_batch(request);
 
     const kontur::Calculation calculation = kontur::calculate(request.input, request.display_mode);
     if (!kontur::choice_is_solved(calculation.results, request.solution)) {
-        const int case_number = request.solution.case_number;
-        std::cerr << "kontur-calc: --solution " << case_number << '.'
-                  << request.solution.solution_number << ": Fall " << case_number << " ("
-                  << kontur::case_caption_utf8(case_number - 1) << ") hat keine L\xC3\xB6sung\n";
+        std::cerr << "kontur-calc: " << kontur::unsolved_choice_text(request.solution) << '\n';
         return STATUS_BAD_ARGUMENTS;
     }
     // The one place the choice is applied to the drawings: every writer gets

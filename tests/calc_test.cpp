@@ -28,9 +28,7 @@ namespace fs = std::filesystem;
 
 // kontur-calc with these arguments.
 testing::ProcessResult calc(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {KONTUR_CALC};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return testing::run_process(argv);
+    return testing::run_calc(arguments);
 }
 
 const std::vector<std::string> CSV_POINTS = {"centre", "touch1", "touch2"};

@@ -65,7 +65,11 @@ bool is_negative_number(std::string_view arg) {
 }
 
 std::string quoted(std::string_view text) {
-    return "\"" + printable(text) + "\"";
+    // Appended: GCC 12 warns falsely (-Wrestrict) about a literal before a temporary.
+    std::string shown(1, '"');
+    shown += printable(text);
+    shown += '"';
+    return shown;
 }
 
 // A German keyboard types the decimal point as a comma.
@@ -89,14 +93,6 @@ OutputFormat format_of(std::string_view name) {
     if (name == "json")
         return OutputFormat::Json;
     fail("--format " + printable(name) + ": unbekanntes Format (text, csv oder json)");
-}
-
-float mode_of(std::string_view text) {
-    if (text == "0")
-        return 0;
-    if (text == "1")
-        return 1;
-    fail("--mode " + printable(text) + ": Darstellungsart muss 0 oder 1 sein");
 }
 
 // "3.1" (or "3,1"): case 3, solution 1.
@@ -181,7 +177,7 @@ void take_option(CalcRequest& request, int code, const Arguments& args) {
             read_sectors(request, args);
             break;
         case MODE:
-            request.display_mode = mode_of(value);
+            request.display_mode = checked_display_mode("--mode", value);
             break;
         case FORMAT:
             request.format = format_of(value);
@@ -293,6 +289,14 @@ float checked_value(std::string_view name, std::string_view typed, FieldKind kin
     fail(shown + cp437_to_utf8(check.message->text));
 }
 
+float checked_display_mode(std::string_view name, std::string_view typed) {
+    if (typed == "0")
+        return 0;
+    if (typed == "1")
+        return 1;
+    fail(std::string(name) + " " + printable(typed) + ": Darstellungsart muss 0 oder 1 sein");
+}
+
 CalcRequest parse_calc_args(int argc, char** argv) {
     CalcRequest request;
     std::vector<std::string_view> values;
@@ -348,8 +352,10 @@ std::string calc_usage() {
            "Werte von -999.999 bis 999.999, auf Tausendstel gehalten; Winkel 0 bis 360,\n"
            "auf ganze Grad gerundet. Eine Zahl wird ganz gelesen (4abc ist keine Zahl).\n"
            "Eine negative Zahl ist ein Wert, keine Option; -- beendet die Optionen.\n"
-           "Status: 0 gerechnet (auch ohne L\xC3\xB6sung), 1 Datei nicht schreibbar,\n"
-           "2 falscher Aufruf, 3 Zeilen des Stapels abgewiesen.\n";
+           "Status: 0 gerechnet (auch ohne L\xC3\xB6sung), 1 Datei nicht les- oder schreibbar,\n"
+           "2 falscher Aufruf (auch eine falsche Kopfzeile des Stapels), 3 Zeilen des Stapels\n"
+           "abgewiesen (die \xC3\xBC"
+           "brigen sind gerechnet).\n";
 }
 
 }  // namespace kontur

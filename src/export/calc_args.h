@@ -50,6 +50,9 @@ CalcRequest parse_calc_args(int argc, char** argv);
 // reader checks the values of its lines with it too.
 float checked_value(std::string_view name, std::string_view typed, FieldKind kind, float current);
 
+// The display mode named name from typed: "0" or "1". Throws CalcArgsError.
+float checked_display_mode(std::string_view name, std::string_view typed);
+
 // The names of the seven values in order.
 inline constexpr const char* VALUE_NAMES[] = {"X1", "Y1", "R1", "X2", "Y2", "R2", "R3"};
 

@@ -34,7 +34,12 @@ std::string decimal(std::int64_t steps) {
     const std::int64_t whole = std::llabs(steps) / 10000, fraction = std::llabs(steps) % 10000;
     std::string digits = std::to_string(fraction);
     digits.insert(0, 4 - digits.size(), '0');
-    return (steps < 0 ? "-" : "") + std::to_string(whole) + "." + digits;
+    // Appended: GCC 12 warns falsely (-Wrestrict) about a literal before a temporary.
+    std::string text(steps < 0 ? 1 : 0, '-');
+    text += std::to_string(whole);
+    text += '.';
+    text += digits;
+    return text;
 }
 
 std::string decimal(double mm) {
@@ -90,7 +95,11 @@ std::string header(const ContourInput& in, float display_mode, const SolutionCon
 }
 
 std::string xy_words(Steps p) {
-    return "X" + decimal(p.x) + " Y" + decimal(p.y);
+    std::string words(1, 'X');
+    words += decimal(p.x);
+    words += " Y";
+    words += decimal(p.y);
+    return words;
 }
 
 // Writes the moves of the chain, tracking where the tool stands in steps.

@@ -155,8 +155,11 @@ std::string text_report(const Calculation& calculation, const SolutionChoice& ch
         append_case(out, calculation, case_index, choice);
         any_solved = any_solved || solved(calculation, case_index);
     }
-    if (!any_solved)
-        out += "\n" + no_solution_text_utf8() + "\n";
+    if (!any_solved) {
+        out += '\n';
+        out += no_solution_text_utf8();
+        out += '\n';
+    }
     return out;
 }
 

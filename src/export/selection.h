@@ -2,6 +2,8 @@
 // --solution chose. Every output of a calculation asks this one rule.
 #pragma once
 
+#include <string>
+
 #include "calculation/calculation.h"
 #include "contour/contour.h"
 
@@ -27,6 +29,10 @@ struct SolutionChoice {
 // Whether the chosen solution exists in the calculation (every choice does
 // when none was made).
 bool choice_is_solved(const CaseResults& results, const SolutionChoice& choice);
+
+// What is said when the chosen case has no solution, naming the choice and
+// the case.
+std::string unsolved_choice_text(const SolutionChoice& choice);
 
 // The contours the choice shows, in their order.
 ContourSet chosen_contours(const ContourSet& contours, const SolutionChoice& choice);

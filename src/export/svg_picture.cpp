@@ -29,7 +29,10 @@ std::string number(double value) {
         text.remove_suffix(1);
     if (text.back() == '.')
         text.remove_suffix(1);
-    return (value < 0 ? "-" : "") + std::string(text);
+    // Appended: GCC 12 warns falsely (-Wrestrict) about a literal before a temporary.
+    std::string result(value < 0 ? 1 : 0, '-');
+    result += text;
+    return result;
 }
 
 std::string colour_of(float attribute) {

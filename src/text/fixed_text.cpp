@@ -1,6 +1,9 @@
 #include "text/fixed_text.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 #include "model/model.h"
 #include "text/blanks.h"
@@ -14,6 +17,15 @@ constexpr int WHOLE_WIDTH = 5;
 
 // Appends the decimal digits of a whole number held in a double, however large.
 void append_whole_digits(FixedPointText& text, double magnitude) {
+    // The values of the program are far below 2^32: their digits come from
+    // the integer, which is many times quicker than the general conversion.
+    if (magnitude < 4294967296.0) {
+        char digits[10];
+        const auto result = std::to_chars(digits, digits + sizeof digits,
+                                          static_cast<std::uint32_t>(magnitude));
+        text.append(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+        return;
+    }
     char buffer[320];
     const std::string_view digits = fixed_decimal(magnitude, 0, buffer);
     text.append(digits.empty() ? std::string_view("0") : digits);

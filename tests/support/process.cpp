@@ -82,4 +82,10 @@ ProcessResult run_process(const std::vector<std::string>& argv, double timeout_s
     return result;
 }
 
+ProcessResult run_calc(const std::vector<std::string>& arguments, double timeout_seconds) {
+    std::vector<std::string> argv = {KONTUR_CALC};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return run_process(argv, timeout_seconds);
+}
+
 }  // namespace kontur::testing

@@ -15,4 +15,7 @@ struct ProcessResult {
 // empty, and waits at most timeout_seconds before killing it.
 ProcessResult run_process(const std::vector<std::string>& argv, double timeout_seconds = 20);
 
+// The build's kontur-calc with these arguments.
+ProcessResult run_calc(const std::vector<std::string>& arguments, double timeout_seconds = 20);
+
 }  // namespace kontur::testing

@@ -1,0 +1,430 @@
+#include "export/batch.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculation/calculation.h"
+#include "calculation/entry_check.h"
+#include "export/contours.h"
+#include "export/printable.h"
+#include "export/reports.h"
+
+namespace kontur {
+
+namespace {
+
+// A column a batch line may have, in the order a line without a header
+// gives them.
+struct Column {
+    const char* name;
+    FieldKind kind;
+    bool required;
+};
+// The last one, mode, is 0 or 1 rather than a field of the data entry.
+constexpr std::array<Column, 10> COLUMNS = {{{"x1", FieldKind::Value, true},
+                                             {"y1", FieldKind::Value, true},
+                                             {"r1", FieldKind::Value, true},
+                                             {"x2", FieldKind::Value, true},
+                                             {"y2", FieldKind::Value, true},
+                                             {"r2", FieldKind::Value, true},
+                                             {"r3", FieldKind::Value, true},
+                                             {"a1", FieldKind::Angle, false},
+                                             {"a2", FieldKind::Angle, false},
+                                             {"mode", FieldKind::Value, false}}};
+constexpr int MODE_COLUMN = 9;
+constexpr int MAX_FIELDS = static_cast<int>(COLUMNS.size());
+constexpr int NO_COLUMN = -1;
+
+// A line longer than this is no calculation; it is refused, not held.
+constexpr std::size_t MAX_LINE = 64 * 1024;
+constexpr std::size_t READ_SIZE = 64 * 1024;
+// Output is handed to the system in pieces of about this size.
+constexpr std::size_t WRITE_SIZE = 64 * 1024;
+
+// Lines of a file descriptor, read in large pieces. A line is a view into
+// the buffer, valid until the next call.
+class LineReader {
+  public:
+    explicit LineReader(int fd) : fd_(fd) { buffer_.resize(MAX_LINE + READ_SIZE); }
+
+    // The next line without its line end (LF; a CR before it is dropped by
+    // the caller); false at the end of the input or when it cannot be read.
+    // too_long is set for a line beyond MAX_LINE, whose text is dropped.
+    bool next(std::string_view& line, bool& too_long) {
+        too_long = false;
+        for (;;) {
+            const char* start = buffer_.data() + begin_;
+            const void* found = std::memchr(start, '\n', end_ - begin_);
+            if (found != nullptr) {
+                const auto length =
+                    static_cast<std::size_t>(static_cast<const char*>(found) - start);
+                line = too_long ? std::string_view() : std::string_view(start, length);
+                begin_ += length + 1;
+                return true;
+            }
+            if (end_ - begin_ > MAX_LINE) {
+                too_long = true;  // keep looking for its end, without its text
+                begin_ = end_;
+            }
+            if (at_end_) {
+                if (begin_ == end_ && !too_long)
+                    return false;
+                line = too_long ? std::string_view() : std::string_view(start, end_ - begin_);
+                begin_ = end_;
+                return true;  // the last line, without a line end
+            }
+            fill();
+        }
+    }
+    bool failed() const { return error_ != 0; }
+    int error() const { return error_; }
+
+  private:
+    void fill() {
+        if (begin_ > 0) {
+            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+        }
+        for (;;) {
+            const ssize_t n = read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                error_ = errno;
+            if (n <= 0)
+                at_end_ = true;
+            else
+                end_ += static_cast<std::size_t>(n);
+            return;
+        }
+    }
+
+    int fd_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0, end_ = 0;
+    bool at_end_ = false;
+    int error_ = 0;
+};
+
+bool write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string_view without_blanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A line's fields as CSV reads them: separated by commas, blanks and tabs
+// round a field dropped; a field in double quotes may hold commas (a decimal
+// comma) and "" for a quote. False for an open quote or too many fields.
+bool split_fields(std::string_view line, std::array<std::string, MAX_FIELDS>& fields, int& count) {
+    count = 0;
+    std::size_t i = 0;
+    for (;;) {
+        if (count == MAX_FIELDS)
+            return false;
+        std::string& field = fields[static_cast<std::size_t>(count++)];
+        field.clear();
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (i < line.size() && line[i] == '"') {
+            for (++i;; ++i) {
+                if (i >= line.size())
+                    return false;
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        field += '"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i];
+            }
+            const std::size_t comma = line.find(',', i);
+            const std::string_view rest =
+                line.substr(i, comma == std::string_view::npos ? line.npos : comma - i);
+            if (!without_blanks(rest).empty())
+                return false;  // text after the closing quote
+            field = without_blanks(field);
+            if (comma == std::string_view::npos)
+                return true;
+            i = comma + 1;
+        } else {
+            const std::size_t comma = line.find(',', i);
+            field = without_blanks(
+                line.substr(i, comma == std::string_view::npos ? line.npos : comma - i));
+            if (comma == std::string_view::npos)
+                return true;
+            i = comma + 1;
+        }
+    }
+}
+
+// The first line is a header when its first field is a column's name, in
+// capitals or not.
+bool same_name(std::string_view field, std::string_view name) {
+    return field.size() == name.size() &&
+           std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+bool is_header(const std::string& first_field) {
+    return std::any_of(COLUMNS.begin(), COLUMNS.end(),
+                       [&](const Column& column) { return same_name(first_field, column.name); });
+}
+
+class Batch {
+  public:
+    Batch(int output_fd, int error_fd, const BatchSettings& settings)
+        : output_fd_(output_fd), error_fd_(error_fd), settings_(settings) {
+        out_.reserve(2 * WRITE_SIZE);
+        columns_ = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    }
+
+    void take(std::string_view line, bool too_long) {
+        ++line_number_;
+        if (too_long) {
+            refuse("Zeile l\xC3\xA4nger als " + std::to_string(MAX_LINE) + " Zeichen");
+            return;
+        }
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const std::string_view content = without_blanks(line);
+        if (content.empty() || content.front() == '#')
+            return;
+        int count = 0;
+        if (!split_fields(content, fields_, count)) {
+            refuse(count == MAX_FIELDS
+                       ? "mehr als " + std::to_string(MAX_FIELDS) + " Spalten"
+                       : std::string("ein Anf\xC3\xBChrungszeichen ist nicht geschlossen"));
+            started_ = true;
+            return;
+        }
+        if (!started_) {
+            started_ = true;
+            if (is_header(fields_[0])) {
+                read_header(count);
+                return;
+            }
+        }
+        compute(count);
+    }
+
+    // Writes what is left; false when the output failed.
+    bool finish() {
+        if (settings_.format == OutputFormat::Csv && !header_written_)
+            write_csv_header();
+        flush();
+        return !outcome_.output_failed;
+    }
+
+    BatchOutcome& outcome() { return outcome_; }
+    bool stopped() const { return outcome_.output_failed || outcome_.bad_header; }
+
+  private:
+    void message(const std::string& text) {
+        const std::string line =
+            "kontur-calc: Zeile " + std::to_string(line_number_) + ": " + text + "\n";
+        (void)write_all(error_fd_, line);
+    }
+
+    void refuse(const std::string& text) {
+        message(text);
+        ++outcome_.refused;
+    }
+
+    // The header names the columns, in any order; x1 to r3 must be there.
+    void read_header(int count) {
+        columns_.fill(NO_COLUMN);
+        header_columns_ = count;
+        for (int field = 0; field < count; ++field) {
+            const std::string& name = fields_[static_cast<std::size_t>(field)];
+            int found = NO_COLUMN;
+            for (int column = 0; column < MAX_FIELDS; ++column)
+                if (same_name(name, COLUMNS[static_cast<std::size_t>(column)].name))
+                    found = column;
+            if (found == NO_COLUMN || columns_[static_cast<std::size_t>(found)] != NO_COLUMN) {
+                message("Kopfzeile: Spalte \"" + printable(name) +
+                        (found == NO_COLUMN ? "\" unbekannt" : "\" doppelt") +
+                        " (x1,y1,r1,x2,y2,r2,r3 und wahlweise a1,a2,mode)");
+                outcome_.bad_header = true;
+                return;
+            }
+            columns_[static_cast<std::size_t>(found)] = field;
+        }
+        for (int column = 0; column < MAX_FIELDS; ++column)
+            if (COLUMNS[static_cast<std::size_t>(column)].required &&
+                columns_[static_cast<std::size_t>(column)] == NO_COLUMN) {
+                message(std::string("Kopfzeile: Spalte ") +
+                        COLUMNS[static_cast<std::size_t>(column)].name + " fehlt");
+                outcome_.bad_header = true;
+                return;
+            }
+    }
+
+    // Without a header: 7, 9 or 10 fields; with one: as many as it names.
+    bool count_fits(int count) const {
+        if (header_columns_ != 0)
+            return count == header_columns_;
+        return count == 7 || count == 9 || count == 10;
+    }
+
+    // The field of a column, or none when the line does not have it.
+    const std::string* field_of(int column, int count) const {
+        const int field = columns_[static_cast<std::size_t>(column)];
+        if (field == NO_COLUMN || field >= count)
+            return nullptr;
+        return &fields_[static_cast<std::size_t>(field)];
+    }
+
+    void compute(int count) {
+        if (!count_fits(count)) {
+            refuse(std::to_string(count) + " Spalten statt " +
+                   (header_columns_ != 0
+                        ? std::to_string(header_columns_) + " (wie die Kopfzeile)"
+                        : std::string(
+                              "7 (x1,y1,r1,x2,y2,r2,r3), 9 (dazu a1,a2) oder 10 (dazu mode)")));
+            return;
+        }
+        ContourInput input;
+        input.sector_angle_1 = settings_.sector_angle_1;
+        input.sector_angle_2 = settings_.sector_angle_2;
+        float* targets[] = {&input.x1,
+                            &input.y1,
+                            &input.r1,
+                            &input.x2,
+                            &input.y2,
+                            &input.r2,
+                            &input.r3,
+                            &input.sector_angle_1,
+                            &input.sector_angle_2};
+        float mode = settings_.display_mode;
+        try {
+            for (int column = 0; column < MODE_COLUMN; ++column) {
+                const std::string* field = field_of(column, count);
+                const Column& c = COLUMNS[static_cast<std::size_t>(column)];
+                float& target = *targets[column];
+                if (field != nullptr || c.required)
+                    target = checked_value(c.name, field != nullptr ? std::string_view(*field) : "",
+                                           c.kind, c.required ? NO_VALUE : target);
+            }
+            if (const std::string* field = field_of(MODE_COLUMN, count);
+                field != nullptr && !field->empty())
+                mode = checked_display_mode("mode", *field);
+        } catch (const CalcArgsError& error) {
+            refuse(error.what());
+            return;
+        }
+        const Calculation calculation = calculate(input, mode);
+        if (!choice_is_solved(calculation.results, settings_.choice)) {
+            refuse(unsolved_choice_text(settings_.choice));
+            return;
+        }
+        write_results(calculation);
+        ++outcome_.computed;
+    }
+
+    void write_csv_header() {
+        out_ += BATCH_CSV_HEADER;
+        out_ += '\n';
+        header_written_ = true;
+    }
+
+    void write_results(const Calculation& calculation) {
+        switch (settings_.format) {
+            case OutputFormat::Csv: {
+                if (!header_written_)
+                    write_csv_header();
+                std::array<char, 24> lead;
+                auto result =
+                    std::to_chars(lead.data(), lead.data() + lead.size() - 1, line_number_);
+                *result.ptr++ = ',';
+                append_csv_rows(out_, calculation, settings_.choice,
+                                std::string_view(lead.data(), static_cast<std::size_t>(
+                                                                  result.ptr - lead.data())));
+                break;
+            }
+            case OutputFormat::Json:
+                append_json_line(
+                    out_, calculation,
+                    chosen_contours(calculation_contours(calculation), settings_.choice),
+                    settings_.choice);
+                break;
+            case OutputFormat::Text:
+                if (outcome_.computed > 0)
+                    out_ += '\n';
+                out_ += "Zeile " + std::to_string(line_number_) + "\n";
+                out_ += text_report(calculation, settings_.choice);
+                break;
+        }
+        if (out_.size() >= WRITE_SIZE)
+            flush();
+    }
+
+    void flush() {
+        if (!outcome_.output_failed && !write_all(output_fd_, out_)) {
+            outcome_.output_failed = true;
+            const std::string text =
+                "kontur-calc: Standardausgabe kann nicht geschrieben werden (" +
+                std::string(std::strerror(errno)) + ")\n";
+            (void)write_all(error_fd_, text);
+        }
+        out_.clear();
+    }
+
+    int output_fd_, error_fd_;
+    const BatchSettings& settings_;
+    std::string out_;
+    std::array<std::string, MAX_FIELDS> fields_;
+    std::array<int, MAX_FIELDS> columns_{};  // the field of each column, or NO_COLUMN
+    int header_columns_ = 0;                 // fields of the header; 0 without one
+    std::int64_t line_number_ = 0;
+    bool started_ = false, header_written_ = false;
+    BatchOutcome outcome_;
+};
+
+}  // namespace
+
+BatchOutcome run_batch(int input_fd, int output_fd, int error_fd, const BatchSettings& settings) {
+    LineReader reader(input_fd);
+    Batch batch(output_fd, error_fd, settings);
+    std::string_view line;
+    bool too_long = false;
+    while (!batch.stopped() && reader.next(line, too_long))
+        batch.take(line, too_long);
+    if (reader.failed()) {
+        batch.outcome().input_failed = true;
+        const std::string text = "kontur-calc: --batch: Eingabe kann nicht gelesen werden (" +
+                                 std::string(std::strerror(reader.error())) + ")\n";
+        (void)write_all(error_fd, text);
+    }
+    if (!batch.outcome().bad_header)
+        batch.finish();
+    return batch.outcome();
+}
+
+}  // namespace kontur
