@@ -61,7 +61,7 @@ void expect_inside(const Screen& screen, const PixelRect& window, const std::str
 
 PixelRect window_of(const DisplaySettings& display, int view) {
     const ViewWindow& w = display.view_window[view];
-    return {w.left, w.top, w.left + w.width - 1, w.top + w.height - 1};
+    return window_bounds(w);
 }
 
 // Each solution of each solved case alone, in the top row, the bottom row and enlarged.

@@ -17,23 +17,19 @@ constexpr int CREDIT_COLUMN = 27;
 constexpr double CREDIT_CENTRE_X = (CREDIT_BOX.left + CREDIT_BOX.right) / 2;
 constexpr double CREDIT_CENTRE_Y = (CREDIT_BOX.top + CREDIT_BOX.bottom) / 2;
 
-struct Point {
-    double x, y;
-};
-
 // One point inside each background area that a letter of CREDIT_TEXT
 // encloses, where the fill from the centre cannot reach.
-constexpr std::array<Point, 11> LETTER_HOLES = {{{211, 468},
-                                                 {227, 472},
-                                                 {235, 472},
-                                                 {250, 473},
-                                                 {275, 470},
-                                                 {283, 472},
-                                                 {300, 472},
-                                                 {363, 469},
-                                                 {372, 468},
-                                                 {403, 468},
-                                                 {411, 468}}};
+constexpr std::array<PlanePoint, 11> LETTER_HOLES = {{{211, 468},
+                                                      {227, 472},
+                                                      {235, 472},
+                                                      {250, 473},
+                                                      {275, 470},
+                                                      {283, 472},
+                                                      {300, 472},
+                                                      {363, 469},
+                                                      {372, 468},
+                                                      {403, 468},
+                                                      {411, 468}}};
 
 // A row of the title box: a blank, the corner, 27 double-line bars, the
 // other corner, a blank. Made at compile time, so drawing the box needs no heap.
@@ -80,7 +76,7 @@ void draw_credit_box(Screen& screen) {
     screen.draw_box(CREDIT_BOX.left, CREDIT_BOX.top, CREDIT_BOX.right, CREDIT_BOX.bottom,
                     LIGHT_BLUE);
     // The fill stopped at the letters; their enclosed areas are filled one by one.
-    for (const Point& hole : LETTER_HOLES)
+    for (const PlanePoint& hole : LETTER_HOLES)
         screen.flood_fill(hole.x, hole.y, LIGHT_BLUE, YELLOW);
 }
 

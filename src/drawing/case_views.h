@@ -16,7 +16,7 @@ namespace kontur {
 // its points, also when one of them is enlarged.
 void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& solution_1,
                      const CaseSolution& solution_2, const float& case_index,
-                     const float& page_slot, const float& page_row, const ContourInput& input,
+                     const float& page_slot, float page_row, const ContourInput& input,
                      const DisplaySettings& display);
 
 // The directions of the tangency points of one solution: phi_1 of T1 seen

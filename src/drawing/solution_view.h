@@ -7,11 +7,6 @@
 
 namespace kontur {
 
-// A point in drawing units or in pixels.
-struct PlanePoint {
-    float x = 0, y = 0;
-};
-
 // A box, in drawing units.
 struct Extent {
     float min_x = 0, min_y = 0, max_x = 0, max_y = 0;

@@ -105,6 +105,11 @@ struct CaseSolution {
     float touch2_x = 0, touch2_y = 0;
 };
 
+// A point in drawing units or in pixels.
+struct PlanePoint {
+    float x = 0, y = 0;
+};
+
 // A pixel rectangle: last column left + width - 1, last row top + height - 1.
 struct ViewWindow {
     float left = 0, top = 0, width = 0, height = 0;

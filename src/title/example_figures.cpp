@@ -13,22 +13,18 @@ namespace {
 constexpr float GUARD_RADIUS = 2;
 constexpr float PANEL_SIZE = 75;
 
-struct Point {
-    float x, y;
-};
-
 // One panel: the third circle with the arc shown of it, the two given circles,
 // the ends of the two auxiliary lines from the third centre, the tangency points.
 struct ExamplePanel {
-    Point centre;
+    PlanePoint centre;
     float radius;
     float arc_start, arc_end;  // radians, counter-clockwise on the screen
-    Point centre_1;
+    PlanePoint centre_1;
     float radius_1;
-    Point centre_2;
+    PlanePoint centre_2;
     float radius_2;
-    Point line_end_a, line_end_b;
-    Point touch_1, touch_2;
+    PlanePoint line_end_a, line_end_b;
+    PlanePoint touch_1, touch_2;
 };
 
 using ExampleFigure = std::array<ExamplePanel, 4>;
@@ -99,8 +95,8 @@ const ExampleFigure& figure_of(TangencyCase tangency_case) {
 // Where each figure stands on the title screen, in drawing order.
 struct FigurePlacement {
     TangencyCase tangency_case;
-    Point caption_pen;
-    Point frame;
+    PlanePoint caption_pen;
+    PlanePoint frame;
 };
 
 constexpr std::array<FigurePlacement, CASE_COUNT> PLACEMENTS = {{
@@ -116,9 +112,9 @@ void draw_panel(Screen& screen, const ExamplePanel& p) {
     screen.draw_circle(p.centre_1.x, p.centre_1.y, p.radius_1, WHITE);
     screen.draw_arc(p.centre.x, p.centre.y, p.radius, WHITE, p.arc_start, p.arc_end);
     screen.draw_circle(p.centre_2.x, p.centre_2.y, p.radius_2, WHITE);
-    for (const Point& c : {p.centre_1, p.centre_2, p.centre})
+    for (const PlanePoint& c : {p.centre_1, p.centre_2, p.centre})
         screen.draw_circle(c.x, c.y, GUARD_RADIUS, YELLOW);
-    for (const Point& t : {p.touch_1, p.touch_2})
+    for (const PlanePoint& t : {p.touch_1, p.touch_2})
         screen.draw_circle(t.x, t.y, GUARD_RADIUS, LIGHT_CYAN);
 }
 
