@@ -118,6 +118,8 @@ std::vector<BatchLine> batch_table() {
         {"0,0,2,10,0,2,8,60,60,2", {}, true},
         {"0,0,\"2,5,10,0,2,8", {}, true},
         {"0,0,2,10,0,2,8,60", {}, true},
+        {std::string(70000, '1'), {}, true},  // longer than any calculation, not kept
+        {"0,0,2,10,0,2,8,\"30\"x,60", {}, true},
     };
     for (BatchLine& line : client_table_lines())
         lines.push_back(line);

@@ -86,6 +86,8 @@ TEST(CalcArgs, RefusesWithOneLineThatNamesTheArgument) {
         // What is echoed cannot steer the terminal.
         {{"a\nb\x1b[31m", "0", "2", "10", "0", "2", "8"},
          "X1 = \"a\\nb\\x1B[31m\": keine Zahl (Null nur als \"0\")"},
+        {{"\xC3\xBC\xE2\x82\xAC", "0", "2", "10", "0", "2", "8"},
+         "X1 = \"\xC3\xBC\xE2\x82\xAC\": keine Zahl (Null nur als \"0\")"},
         {{"1\t\x7f\xc2\x9b\xff", "0", "2", "10", "0", "2", "8"},
          "X1 = \"1\\t\\x7F\\xC2\\x9B\\xFF\": keine Zahl (Zeichen nach der Zahl)"},
         {with({"--format", "x\ry"}, SEVEN),
