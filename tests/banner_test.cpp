@@ -144,7 +144,7 @@ TEST(TitleBox, DrawsTheDoubleLineBoxInRows2To5) {
         const std::string row = utf8_to_cp437(read_text_row(screen.pixels(), r));
         for (int c = 1; c <= TEXT_COLUMNS; ++c) {
             const int expected = row[c - 1] == ' ' ? -1 : 14;
-            EXPECT_EQ(read_cell_attribute(screen.pixels(), r, c), expected) << r << "," << c;
+            EXPECT_EQ(testing::cell_attribute(screen.pixels(), r, c), expected) << r << "," << c;
         }
     }
 }

@@ -43,7 +43,7 @@ struct Entry {
     std::string row_from(int r, int c, std::string_view expected) const {
         return row(r).substr(c - 1, expected.size());
     }
-    int attribute(int r, int c) const { return read_cell_attribute(pixels(), r, c); }
+    int attribute(int r, int c) const { return testing::cell_attribute(pixels(), r, c); }
 
     ScriptedScreen s;
     ContourInput input;
@@ -128,7 +128,7 @@ TEST(DataEntry, FirstVisitRefusesEnterOnTheFirstField) {
     const auto& waiting = e.s.device.captures().at("waiting").pixels;
     EXPECT_EQ(read_text_row(waiting.data(), 28),
               std::string(22, ' ') + "Es muss ein Wert eingegeben werden !" + std::string(22, ' '));
-    EXPECT_EQ(read_cell_attribute(waiting.data(), 28, 23), 12);
+    EXPECT_EQ(testing::cell_attribute(waiting.data(), 28, 23), 12);
     // The next attempt is typed on row 9 again.
     EXPECT_EQ(utf8_to_cp437(read_text_row(waiting.data(), 9)).substr(56),
               ": 7" + BLANK_ROW.substr(59));

@@ -105,7 +105,7 @@ TEST(EditField, AcceptedEntriesAreStoredAndShownAtTheField) {
         EXPECT_EQ(row.substr(c.shown_from - 1 + c.shown.size()),
                   BLANK_ROW.substr(c.shown_from - 1 + c.shown.size()))
             << c.typed;
-        EXPECT_EQ(read_cell_attribute(edit.s.screen.pixels(), 9, 59), 12) << c.typed;
+        EXPECT_EQ(testing::cell_attribute(edit.s.screen.pixels(), 9, 59), 12) << c.typed;
         EXPECT_EQ(edit.events(), "") << c.typed;  // no beep
     }
 }
@@ -126,7 +126,7 @@ TEST(EditField, EnterAloneKeepsAValueAndRedrawsIt) {
         ASSERT_TRUE(edit.run(VALUE));
         EXPECT_EQ(edit.target, -2.25f);
         EXPECT_EQ(edit.row(9).substr(58, 6), "-2.25 ");
-        EXPECT_EQ(read_cell_attribute(edit.s.screen.pixels(), 9, 59), 12);
+        EXPECT_EQ(testing::cell_attribute(edit.s.screen.pixels(), 9, 59), 12);
         EXPECT_EQ(edit.events(), "");
     }
 }
@@ -139,7 +139,7 @@ TEST(EditField, EmptyEntryOfAnUntypedFieldIsRefusedWithTheMessage) {
     EXPECT_EQ(edit.target, 8);
     EXPECT_EQ(edit.events(), "beep\nshot refused\nshot typing\nbeep\nshot again\n");
     EXPECT_EQ(edit.shot_row("refused", 28), message_row(23, EMPTY_MESSAGE, 36));
-    EXPECT_EQ(read_cell_attribute(edit.s.device.captures().at("refused").pixels.data(), 28, 23),
+    EXPECT_EQ(testing::cell_attribute(edit.s.device.captures().at("refused").pixels.data(), 28, 23),
               12);
     // The message stays while the next attempt is typed in the same field.
     EXPECT_EQ(edit.shot_row("typing", 28), message_row(23, EMPTY_MESSAGE, 36));
@@ -183,7 +183,7 @@ TEST(EditField, RefusedEntriesBeepAndShowTheirMessage) {
         EXPECT_EQ(edit.shot_row("refused", 28), expected) << c.typed;
         if (c.column != 0) {
             const auto& pixels = edit.s.device.captures().at("refused").pixels;
-            EXPECT_EQ(read_cell_attribute(pixels.data(), 28, c.column), 12) << c.typed;
+            EXPECT_EQ(testing::cell_attribute(pixels.data(), 28, c.column), 12) << c.typed;
         }
         // The refused text is gone from the field; the target is unchanged until accepted.
         EXPECT_EQ(edit.shot_row("refused", 9), BLANK_ROW) << c.typed;

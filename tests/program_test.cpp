@@ -23,11 +23,11 @@ TEST(NoSolution, ShowsItsThreeLinesAndAnswersOnlyNAndE) {
     ASSERT_TRUE(result.finished);
     const auto& none = result.captures.at("none").pixels;
     EXPECT_EQ(testing::row_text(none.data(), 12).substr(27, 23), "Es gibt keine L\xC3\xB6sung !");
-    EXPECT_EQ(read_cell_attribute(none.data(), 12, 28), 12);
+    EXPECT_EQ(testing::cell_attribute(none.data(), 12, 28), 12);
     EXPECT_EQ(testing::row_text(none.data(), 14).substr(27, 19), "'E' -> Programmende");
     EXPECT_EQ(testing::row_text(none.data(), 15).substr(27, 22), "'N' -> Neue Berechnung");
-    EXPECT_EQ(read_cell_attribute(none.data(), 14, 28), 14);
-    EXPECT_EQ(read_cell_attribute(none.data(), 15, 28), 14);
+    EXPECT_EQ(testing::cell_attribute(none.data(), 14, 28), 14);
+    EXPECT_EQ(testing::cell_attribute(none.data(), 15, 28), 14);
     EXPECT_EQ(result.events, "shot none\nbeep\nbeep\nshot after\nshot entry\n");
     EXPECT_EQ(result.captures.at("after").pixels, none);
     EXPECT_NE(result.captures.at("entry").pixels, none);  // N started a new entry

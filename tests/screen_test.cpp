@@ -297,7 +297,7 @@ TEST_F(ScreenTest, TextReplacesWholeCellsAndReadsBack) {
     EXPECT_EQ(row.substr(9, 7), "L\xC3\xB6sung");
     EXPECT_EQ(testing::row_text(screen.pixels(), 4).substr(0, 9),
               "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88");  // solid cells show the full block
-    EXPECT_EQ(read_cell_attribute(screen.pixels(), 3, 10), 12);
+    EXPECT_EQ(testing::cell_attribute(screen.pixels(), 3, 10), 12);
     EXPECT_TRUE(testing::cursor_at(screen, 3, 16));
 }
 
@@ -380,7 +380,7 @@ TEST(ReadField, EchoesEditsAndTrims) {
     s.screen.locate(9, 59);
     EXPECT_EQ(s.screen.read_field(), "12,5");
     EXPECT_EQ(testing::row_text(s.screen.pixels(), 9).substr(58), " 12,5                 ");
-    EXPECT_EQ(read_cell_attribute(s.screen.pixels(), 9, 60), 13);
+    EXPECT_EQ(testing::cell_attribute(s.screen.pixels(), 9, 60), 13);
     EXPECT_TRUE(testing::cursor_at(s.screen, 10, 1));
 }
 

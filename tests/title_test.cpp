@@ -185,10 +185,10 @@ TEST(TitleScreen, DiscardsKeysTypedAheadAndWaitsForANewOne) {
               "Dieses  Programm berechnet alle  Tangierungsm\xC3\xB6glichkeiten");
     EXPECT_EQ(testing::row_text(title.data(), 9).substr(11, 57),
               "zweier gegebener Kreise mit einem gegebenen dritten Kreis");
-    EXPECT_EQ(read_cell_attribute(title.data(), 8, 12), 10);
+    EXPECT_EQ(testing::cell_attribute(title.data(), 8, 12), 10);
     EXPECT_EQ(testing::row_text(title.data(), 28).substr(20, 40),
               "Zum Weiterfahren eine Taste bet\xC3\xA4tigen !");
-    EXPECT_EQ(read_cell_attribute(title.data(), 28, 21), 11);
+    EXPECT_EQ(testing::cell_attribute(title.data(), 28, 21), 11);
     // F1, a key without a character, left the title: the entry shows instead.
     const auto& entry = result.captures.at("entry").pixels;
     EXPECT_EQ(testing::row_text(entry.data(), 28).find("Weiterfahren"), std::string::npos);

@@ -168,7 +168,5 @@ class Screen {
 std::vector<std::string> read_text_grid(const std::uint8_t* pixels);
 // One row (1..30) of the grid.
 std::string read_text_row(const std::uint8_t* pixels, int row);
-// Attribute of the glyph in a cell (1..30, 1..80), or -1 for a blank or unreadable cell.
-int read_cell_attribute(const std::uint8_t* pixels, int row, int column);
 
 }  // namespace kontur

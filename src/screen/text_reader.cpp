@@ -23,13 +23,8 @@ const std::map<TextGlyph, unsigned char>& glyph_codes() {
     return codes;
 }
 
-struct CellReading {
-    int attribute = -1;  // -1: blank or unreadable
-    char code = ' ';
-    bool readable = true;
-};
-
-CellReading read_cell(const std::uint8_t* pixels, int row, int column) {
+// The character a cell shows: a blank, the one glyph it holds, or '#'.
+char read_cell(const std::uint8_t* pixels, int row, int column) {
     const int left = (column - 1) * CELL_WIDTH, top = (row - 1) * CELL_HEIGHT;
     TextGlyph glyph{};
     int attribute = 0;
@@ -39,18 +34,16 @@ CellReading read_cell(const std::uint8_t* pixels, int row, int column) {
             if (value == 0)
                 continue;
             if (attribute != 0 && value != attribute)
-                return {-1, '#', false};
+                return '#';
             attribute = value;
             glyph[y] = static_cast<std::uint8_t>(glyph[y] | (0x80 >> x));
         }
     }
     if (attribute == 0)
-        return {};
+        return ' ';
     const auto& codes = glyph_codes();
     const auto found = codes.find(glyph);
-    if (found == codes.end())
-        return {-1, '#', false};
-    return {attribute, static_cast<char>(found->second), true};
+    return found == codes.end() ? '#' : static_cast<char>(found->second);
 }
 
 }  // namespace
@@ -58,7 +51,7 @@ CellReading read_cell(const std::uint8_t* pixels, int row, int column) {
 std::string read_text_row(const std::uint8_t* pixels, int row) {
     std::string cp437;
     for (int column = 1; column <= TEXT_COLUMNS; ++column)
-        cp437 += read_cell(pixels, row, column).code;
+        cp437 += read_cell(pixels, row, column);
     return cp437_to_utf8(cp437);
 }
 
@@ -67,10 +60,6 @@ std::vector<std::string> read_text_grid(const std::uint8_t* pixels) {
     for (int row = 1; row <= TEXT_ROWS; ++row)
         rows.push_back(read_text_row(pixels, row));
     return rows;
-}
-
-int read_cell_attribute(const std::uint8_t* pixels, int row, int column) {
-    return read_cell(pixels, row, column).attribute;
 }
 
 }  // namespace kontur

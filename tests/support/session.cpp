@@ -33,6 +33,20 @@ std::string row_text(const std::uint8_t* pixels, int row) {
     return read_text_row(pixels, row);
 }
 
+int cell_attribute(const std::uint8_t* pixels, int row, int column) {
+    int attribute = -1;
+    for (int y = (row - 1) * CELL_HEIGHT; y < row * CELL_HEIGHT; ++y)
+        for (int x = (column - 1) * CELL_WIDTH; x < column * CELL_WIDTH; ++x) {
+            const int value = pixels[y * SCREEN_WIDTH + x];
+            if (value == 0)
+                continue;
+            if (attribute >= 0 && value != attribute)
+                return -1;
+            attribute = value;
+        }
+    return attribute;
+}
+
 bool cursor_at(Screen& screen, int row, int column) {
     screen.print_text("@");
     const std::string cells = utf8_to_cp437(read_text_row(screen.pixels(), row));

@@ -32,6 +32,10 @@ SessionResult run_session(const std::string& script);
 // Text of row (1..30) of a captured or live picture, 80 characters, UTF-8.
 std::string row_text(const std::uint8_t* pixels, int row);
 
+// The attribute a cell (1..30, 1..80) shows its character in: -1 for a blank
+// cell or one whose pixels hold more than one attribute.
+int cell_attribute(const std::uint8_t* pixels, int row, int column);
+
 // Whether the text cursor stands at (row, column): a marker written there
 // shows, so the cell is overwritten.
 bool cursor_at(Screen& screen, int row, int column);
