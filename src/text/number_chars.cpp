@@ -56,8 +56,11 @@ std::string plain_of(const Digits& d, double value) {
 
 std::string exponent_of(const Digits& d) {
     std::string text = d.digits.substr(0, 1);
-    if (d.digits.size() > 1)
-        text += "." + d.digits.substr(1);
+    // Appended: GCC 12 warns falsely (-Wrestrict) about a literal before a temporary.
+    if (d.digits.size() > 1) {
+        text += '.';
+        text.append(d.digits, 1);
+    }
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "e%c%02d", d.exponent < 0 ? '-' : '+',
                   std::abs(d.exponent));
@@ -74,7 +77,8 @@ std::string with_sign(double value, Form form) {
         return sign + "inf";
     if (value == 0)
         return sign + "0";
-    return sign + form(std::fabs(value));
+    sign += form(std::fabs(value));
+    return sign;
 }
 
 std::string shortest_of(double value, bool single) {
