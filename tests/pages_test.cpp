@@ -318,7 +318,8 @@ TEST(Pages, ShownPanelLinesAreThoseDrawn) {
         std::vector<std::vector<testing::GlyphLine>> panels;
         void results_shown(const ProgramState& state) override {
             std::vector<testing::GlyphLine> lines;
-            for (const PanelLine& line : shown_panel_lines(state).lines())
+            const PanelLines panel = shown_panel_lines(state);
+            for (const PanelLine& line : panel.lines())
                 lines.push_back({line.x, line.y, std::string(line.text.view()), line.underline});
             panels.push_back(lines);
         }

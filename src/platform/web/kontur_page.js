@@ -385,9 +385,16 @@ var KonturPage = (function () {
     shot.toBlob(function (blob) { if (blob) saveBlob(blob, 'kontur.png'); }, 'image/png');
   }
 
+  // After a click with the mouse the keys belong to the program again; a
+  // button pressed from the keyboard keeps the focus where the user took it.
+  function focusAfterClick(event) {
+    if (event.detail > 0 && state.running) canvas.focus();
+  }
+
   function onDownloadClick(event) {
     var button = event.target.closest('button[data-download]');
     if (!button) return;
+    focusAfterClick(event);
     if (button.dataset.download === 'png') {
       savePicture();
       return;
@@ -584,8 +591,14 @@ var KonturPage = (function () {
   });
   keybar.addEventListener('click', onKeyBarClick);
   downloads.addEventListener('click', onDownloadClick);
-  document.getElementById('copy-link').addEventListener('click', copyLink);
-  fullscreenButton.addEventListener('click', toggleFullscreen);
+  document.getElementById('copy-link').addEventListener('click', function (event) {
+    copyLink();
+    focusAfterClick(event);
+  });
+  fullscreenButton.addEventListener('click', function (event) {
+    toggleFullscreen();
+    focusAfterClick(event);
+  });
   restart.addEventListener('click', function () {
     if (restartReloads) location.reload();
     else start();
