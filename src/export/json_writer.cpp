@@ -1,5 +1,6 @@
 #include "export/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -77,6 +78,15 @@ void JsonWriter::value(std::string_view text) {
     separate();
     constexpr char HEX[] = "0123456789abcdef";
     out_ += '"';
+    // Keys and captions need no escape: they go over whole.
+    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+        return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    });
+    if (plain) {
+        out_ += text;
+        out_ += '"';
+        return;
+    }
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
