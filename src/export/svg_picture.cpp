@@ -6,8 +6,8 @@
 
 #include "contour/drawing_layout.h"
 #include "palette/run_palette.h"
-#include "text/fixed_decimal.h"
 #include "text/fixed_text.h"
+#include "text/number_chars.h"
 #include "text/shared_strings.h"
 
 namespace kontur {

@@ -7,7 +7,7 @@
 
 #include "model/model.h"
 #include "text/blanks.h"
-#include "text/fixed_decimal.h"
+#include "text/number_chars.h"
 
 namespace kontur {
 
@@ -21,8 +21,8 @@ void append_whole_digits(FixedPointText& text, double magnitude) {
     // the integer, which is many times quicker than the general conversion.
     if (magnitude < 4294967296.0) {
         char digits[10];
-        const auto result = std::to_chars(digits, digits + sizeof digits,
-                                          static_cast<std::uint32_t>(magnitude));
+        const auto result =
+            std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(magnitude));
         text.append(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
         return;
     }

@@ -4,7 +4,9 @@
 // writes the same text.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace kontur {
 
@@ -15,6 +17,11 @@ std::string shortest_text(double value);
 
 // Plain form, the fewest digits that read back: 0.1 -> "0.1", 1e20 -> "100000000000000000000".
 std::string shortest_plain_text(double value);
+
+// magnitude with fraction_digits digits after the point (none and no point
+// for 0), exact, written into buffer without the heap; empty when the buffer
+// is too small. The number texts of the screen start from it.
+std::string_view fixed_decimal(double magnitude, int fraction_digits, std::span<char> buffer);
 
 // The same texts made with printf and strtod alone, which the functions above
 // use where the standard library has no floating-point to_chars.

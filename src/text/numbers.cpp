@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "text/fixed_decimal.h"
+#include "text/number_chars.h"
 
 namespace kontur {
 
