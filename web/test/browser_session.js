@@ -8,10 +8,11 @@
 // back by ezdxf, rsvg-convert and against kontur-calc), the link, the printed
 // page and the values as text. Then, each in a browser context of its own:
 // the link opened anew, a bad link, a whole calculation by taps on a phone, a
-// change of the pixel ratio, a missing kontur.js and kontur.wasm, offline use,
-// the page without JavaScript, a font file that cannot be used, and the page
-// opened from a file. It prints what it measured: idle polls, CPU and wakeups
-// of the page's renderer while waiting, and the time from a key to the picture.
+// change of the pixel ratio, a missing kontur.js and kontur.wasm, the page
+// without JavaScript, a font file that cannot be used, the page opened from a
+// file, and offline use with a new build replacing the kept files. It prints
+// what it measured: idle polls, CPU and wakeups of the page's renderer while
+// waiting, and the time from a key to the picture.
 //
 //   node browser_session.js --site DIR --replay PATH --calc PATH --script FILE
 //        --bad-link-script FILE --rsvg-convert PATH --pdftoppm PATH --python PATH --work DIR
@@ -518,7 +519,7 @@ async function playBadFont(browser, url, checks, options) {
 
 // A browser loads no program into a page opened from a file: the page says to serve it.
 async function playFromFile(browser, checks, options) {
-  const page = await browser.newPage();
+  const { context, page } = await newPage(browser);
   await page.goto(`file://${path.join(options.site, 'index.html')}`,
                   { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
   const shown = await page.evaluate(() => ({
@@ -529,7 +530,7 @@ async function playFromFile(browser, checks, options) {
                shown.text.includes('python3 -m http.server --bind 127.0.0.1 -d build-web 8000'),
                `the page opened from a file says how to serve it ("${shown.text}")`);
   await page.screenshot({ path: path.join(options.work, 'page-from-file.png') });
-  await page.close();
+  await context.close();
 }
 
 // --- Checks on the way through the session ---------------------------------------
@@ -898,19 +899,40 @@ async function playMissingFile(browser, url, file, checks, options) {
 }
 
 // Once loaded, the page works offline: with its server gone, a reload runs
-// the program from the service worker's cache.
+// the program from the service worker's cache. Before that, a new build on
+// the server (a new stamp in service_worker.js) replaces the files kept.
 async function playOffline(browser, checks, options) {
-  const server = await serve(options.site);
+  const site = path.join(options.work, 'site-copy');
+  fs.cpSync(options.site, site, { recursive: true });
+  const server = await serve(site);
   const { context, page } = await newPage(browser);
   try {
     await page.goto(`http://127.0.0.1:${server.address().port}/`, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
     await waitUntilRunning(page);
     const controlled = await eventually(() => page.evaluate(() => !!navigator.serviceWorker.controller));
+    checks.check(controlled, 'a service worker keeps the page after the first visit');
+
+    const worker = path.join(site, 'service_worker.js');
+    const stamp = /var CACHE = '([^']+)'/.exec(fs.readFileSync(worker, 'utf8'))[1];
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(stamp, stamp + '-next'));
+    const index = path.join(site, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+      .replace('<head>', '<head>\n<meta name="kontur-build" content="next">'));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const replaced = await eventually(() => page.evaluate(
+      (name) => caches.keys().then((keys) => keys.length === 1 && keys[0] === name), stamp + '-next'));
+    await page.reload({ waitUntil: 'load', timeout: WAIT_LIMIT_MS });
+    await waitUntilRunning(page);
+    const build = await page.evaluate(() => {
+      const meta = document.querySelector('meta[name="kontur-build"]');
+      return meta ? meta.content : 'the old one';
+    });
+    checks.check(replaced && build === 'next', `a new build served replaces the kept files (${build})`);
+
     server.closeAllConnections();
     await new Promise((resolve) => server.close(resolve));
     await page.reload({ waitUntil: 'load', timeout: WAIT_LIMIT_MS });
     await waitUntilRunning(page);
-    checks.check(controlled, 'a service worker keeps the page after the first visit');
     await compareWithShot(page, checks, options, 'title');
   } finally {
     server.closeAllConnections();
@@ -994,10 +1016,12 @@ async function main() {
     }
     await playPixelRatio(browser, url, checks, options);
     for (const file of ['kontur.js', 'kontur.wasm']) await playMissingFile(browser, url, file, checks, options);
-    await playOffline(browser, checks, options);
     await playWithoutScript(browser, url, checks, options);
     await playBadFont(browser, url, checks, options);
     await playFromFile(browser, checks, options);
+    // Last: after a context whose service worker was replaced, Chromium here
+    // refused to make further contexts.
+    await playOffline(browser, checks, options);
   } finally {
     clearTimeout(limit);
     await cleanUp();
