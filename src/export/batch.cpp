@@ -17,6 +17,7 @@
 #include "export/contours.h"
 #include "export/printable.h"
 #include "export/reports.h"
+#include "text/blanks.h"
 
 namespace kontur {
 
@@ -128,12 +129,8 @@ bool write_all(int fd, std::string_view text) {
     return true;
 }
 
-std::string_view without_blanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+// What a batch line may have round its fields and round itself.
+constexpr std::string_view SPACE_AND_TAB = " \t";
 
 // A line's fields as CSV reads them: separated by commas, blanks and tabs
 // round a field dropped; a field in double quotes may hold commas (a decimal
@@ -166,16 +163,17 @@ bool split_fields(std::string_view line, std::array<std::string, MAX_FIELDS>& fi
             const std::size_t comma = line.find(',', i);
             const std::string_view rest =
                 line.substr(i, comma == std::string_view::npos ? line.npos : comma - i);
-            if (!without_blanks(rest).empty())
+            if (!trim_blanks(rest, SPACE_AND_TAB).empty())
                 return false;  // text after the closing quote
-            field = without_blanks(field);
+            field = trim_blanks(field, SPACE_AND_TAB);
             if (comma == std::string_view::npos)
                 return true;
             i = comma + 1;
         } else {
             const std::size_t comma = line.find(',', i);
-            field = without_blanks(
-                line.substr(i, comma == std::string_view::npos ? line.npos : comma - i));
+            field =
+                trim_blanks(line.substr(i, comma == std::string_view::npos ? line.npos : comma - i),
+                            SPACE_AND_TAB);
             if (comma == std::string_view::npos)
                 return true;
             i = comma + 1;
@@ -213,7 +211,7 @@ class Batch {
         }
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        const std::string_view content = without_blanks(line);
+        const std::string_view content = trim_blanks(line, SPACE_AND_TAB);
         if (content.empty() || content.front() == '#')
             return;
         int count = 0;

@@ -4,6 +4,7 @@
 
 #include "contour/point_names.h"
 #include "export/json_writer.h"
+#include "text/blanks.h"
 #include "text/fixed_text.h"
 #include "text/number_chars.h"
 #include "text/shared_strings.h"
@@ -166,9 +167,7 @@ std::string text_report(const Calculation& calculation, const SolutionChoice& ch
 void append_csv_rows(std::string& out, const Calculation& calculation, const SolutionChoice& choice,
                      std::string_view lead) {
     const auto append_number = [&out](float value) {
-        const FixedPointText text = number_to_text_buffer(value);
-        const std::string_view digits = text.view();
-        out += digits.substr(digits.find_first_not_of(' '));
+        out += trim_blanks(number_to_text_buffer(value));
     };
     for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
         if (!solved(calculation, case_index))

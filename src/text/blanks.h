@@ -5,7 +5,8 @@
 
 namespace kontur {
 
-// text without the blanks (' ') before and after it.
-std::string_view trim_blanks(std::string_view text);
+// text without the blanks before and after it: the characters of blanks,
+// by default the space alone.
+std::string_view trim_blanks(std::string_view text, std::string_view blanks = " ");
 
 }  // namespace kontur
