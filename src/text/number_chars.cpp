@@ -74,13 +74,12 @@ template <typename Form>
 std::string with_sign(double value, Form form) {
     if (std::isnan(value))
         return "nan";
-    std::string sign = std::signbit(value) ? "-" : "";
-    if (std::isinf(value))
-        return sign + "inf";
-    if (value == 0)
-        return sign + "0";
-    sign += form(std::fabs(value));
-    return sign;
+    std::string text = std::isinf(value) ? "inf" : value == 0 ? "0" : form(std::fabs(value));
+    // Put in front, not added: GCC 12 warns falsely (-Wrestrict) about a
+    // text before a temporary.
+    if (std::signbit(value))
+        text.insert(text.begin(), '-');
+    return text;
 }
 
 std::string shortest_of(double value, bool single) {
