@@ -9,18 +9,14 @@ namespace kontur {
 // Kind codes as the data-entry screen passes them.
 enum class FieldKind { Value = 1, Angle = 2, Colour = 3 };
 
-// A refusal message of the check: its text (code page 437) and the column of
-// the data entry's message row that centres it.
+// A refusal message of the check, in code page 437.
 struct FieldMessage {
-    int column;
     const char* text;
 };
-inline constexpr FieldMessage EMPTY_ENTRY_MESSAGE{23, "Es muss ein Wert eingegeben werden !"};
-inline constexpr FieldMessage VALUE_RANGE_MESSAGE{18,
-                                                  "Wert muss zwischen 999.999 und -999.999 sein !"};
-inline constexpr FieldMessage ANGLE_RANGE_MESSAGE{21,
-                                                  "Winkel muss zwischen 0\xF8 und 360\xF8 sein !"};
-inline constexpr FieldMessage COLOUR_RANGE_MESSAGE{22, "Farbwert muss zwischen 0 und 15 sein !"};
+inline constexpr FieldMessage EMPTY_ENTRY_MESSAGE{"Es muss ein Wert eingegeben werden !"};
+inline constexpr FieldMessage VALUE_RANGE_MESSAGE{"Wert muss zwischen 999.999 und -999.999 sein !"};
+inline constexpr FieldMessage ANGLE_RANGE_MESSAGE{"Winkel muss zwischen 0\xF8 und 360\xF8 sein !"};
+inline constexpr FieldMessage COLOUR_RANGE_MESSAGE{"Farbwert muss zwischen 0 und 15 sein !"};
 
 // The verdict on one typed entry: accepted with the value to store, or
 // refused with a message (or none, for a text that does not read as a number).

@@ -1,6 +1,7 @@
 #include "entry/edit_field.h"
 
 #include <string>
+#include <string_view>
 
 #include "model/model.h"
 #include "screen/print_numbers.h"
@@ -17,8 +18,10 @@ void clear_field(Screen& screen, int row, int column) {
     screen.print_text(" ");
 }
 
+// Centred on MESSAGE_ROW (of an odd leftover, the extra column goes right).
 void show_message(Screen& screen, const FieldMessage& message) {
-    screen.locate(MESSAGE_ROW, message.column);
+    const int length = static_cast<int>(std::string_view(message.text).size());
+    screen.locate(MESSAGE_ROW, (TEXT_COLUMNS - length) / 2 + 1);
     screen.print_text(message.text);
 }
 
