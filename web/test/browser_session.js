@@ -541,14 +541,14 @@ async function playFromFile(browser, checks, options) {
 async function checkBrowserKeys(page, checks, options, shotName) {
   const before = await page.evaluate(() => ({ beeps: KonturPage.state.beeps,
                                               given: KonturPage.state.keysGiven,
-                                              toggles: KonturPage.state.fullscreenToggles }));
+                                              toggles: KonturView.state.fullscreenToggles }));
   await page.keyboard.down('Alt');
   await page.keyboard.press('Enter');
   await page.keyboard.up('Alt');
   await waitUntilIdle(page);
   const after = await page.evaluate(() => ({ beeps: KonturPage.state.beeps,
                                              given: KonturPage.state.keysGiven,
-                                             toggles: KonturPage.state.fullscreenToggles }));
+                                             toggles: KonturView.state.fullscreenToggles }));
   checks.check(after.given === before.given && after.toggles === before.toggles + 1,
                'Alt+Enter toggles full screen and never reaches the program');
   await compareWithShot(page, checks, options, shotName, before.beeps);
@@ -861,7 +861,7 @@ async function playPixelRatio(browser, url, checks, options) {
   await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1.25 });
   // Media queries answer at the next frame, which a headless page makes only when asked.
   await page.screenshot({ path: path.join(options.work, 'page-ratio-changed.png') });
-  const refitted = await eventually(() => page.evaluate(() => KonturPage.state.fit.ratio === 1.25));
+  const refitted = await eventually(() => page.evaluate(() => KonturView.state.fit.ratio === 1.25));
   const shown = await shownCanvas(page);
   const scale = shown.width / WIDTH;
   const expected = nearestScaled(readShot(options, 'title').rgba, shown.width, shown.height);

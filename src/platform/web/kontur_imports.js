@@ -1,5 +1,5 @@
 // The functions the web device imports. Each hands over to the page's
-// KonturPage (kontur_page.js), which owns the canvas, the keys, the sound and
+// KonturPage (kontur_page.js), which owns the picture, the keys, the sound and
 // everything around the picture.
 mergeInto(LibraryManager.library, {
   kontur_page_present: function (rgba) {

@@ -1,5 +1,5 @@
-// The page around the program: the canvas the picture is put into, fitted at
-// whole device pixels; the queue of keys the program polls, from the keyboard
+// The page around the program: the picture put into the canvas (fitted by
+// kontur_view.js); the queue of keys the program polls, from the keyboard
 // and from the key bar of touch screens; the tone; the downloads, the link and
 // the values kept in the address; the values panel as text for screen
 // readers; the loading of the program with a clear message for every file
@@ -7,14 +7,12 @@
 'use strict';
 
 var KonturPage = (function () {
-  var WIDTH = 640;
-  var HEIGHT = 480;
+  var WIDTH = KonturView.WIDTH;
+  var HEIGHT = KonturView.HEIGHT;
   // How to serve the page, for a page opened as a file.
   var SERVE_COMMAND = 'python3 -m http.server --bind 127.0.0.1 -d build-web 8000';
   var SERVED_ADDRESS = 'http://127.0.0.1:8000/';
   var VOLUME = 0.15;
-  // Free room around a picture shown at a whole multiple (CSS px).
-  var MARGIN = 8;
   // Keys without a character that the program takes. Tab, the function keys
   // and the shortcuts with Ctrl or Meta stay the browser's.
   var NAMED_KEYS = new Set(['Enter', 'Backspace', 'Escape', 'Esc', 'ArrowUp', 'ArrowDown',
@@ -31,8 +29,8 @@ var KonturPage = (function () {
   var LATENCIES_KEPT = 256;
 
   var page = document.getElementById('page');
-  var canvas = document.getElementById('screen');
-  var context = canvas.getContext('2d');
+  var canvas = KonturView.canvas;
+  var picture = KonturView.picture;
   var status = document.getElementById('status');
   var message = document.getElementById('message');
   var restart = document.getElementById('restart');
@@ -43,8 +41,6 @@ var KonturPage = (function () {
   var linkField = document.getElementById('link');
   var panelText = document.getElementById('panel-text');
 
-  var picture = new ImageData(WIDTH, HEIGHT);  // the program's picture, as it was shown last
-  var scaled = null;         // the picture filling a narrow screen, device pixel for pixel
   var keys = [];
   var requests = [];
   var audio = null;
@@ -58,122 +54,9 @@ var KonturPage = (function () {
   // the program runs and waits for a key, how often it found the key queue
   // empty, how many keys it was given and tones it asked for, how long from a
   // key to the picture that answers it (ms, the latest ones), the screen it
-  // shows, how the picture is fitted, how it ended.
+  // shows and the keys of its key bar, how it ended.
   var state = { running: false, waiting: false, idlePolls: 0, keysGiven: 0, beeps: 0,
-                presents: 0, runs: 0, latencies: [], screen: null, pageKeys: '',
-                fit: null, fullscreenToggles: 0, ended: null };
-
-  // --- Fitting the picture --------------------------------------------------
-
-  function wholeMultipleFit(roomWidth, roomHeight, ratio) {
-    var scale = Math.max(1, Math.floor(Math.min(roomWidth * ratio / WIDTH,
-                                                roomHeight * ratio / HEIGHT)));
-    return { mode: 'whole', scale: scale, width: WIDTH * scale, height: HEIGHT * scale };
-  }
-
-  // A screen narrower than the picture: the picture fills it, each device
-  // pixel showing the picture pixel nearest its centre.
-  function fillingFit(roomWidth, roomHeight, ratio) {
-    var width = layoutExact(Math.min(roomWidth * ratio, roomHeight * ratio * WIDTH / HEIGHT), ratio);
-    var height = layoutExact(width * HEIGHT / WIDTH + 0.5, ratio);
-    return { mode: 'fill', scale: width / WIDTH, width: width, height: height };
-  }
-
-  // Layout keeps lengths to 1/64 CSS px: a length of whole device pixels that
-  // layout holds exactly, no larger than device (pixels).
-  function layoutExact(device, ratio) {
-    for (var length = Math.floor(device); length > 0; --length) {
-      var units = length / ratio * 64;
-      if (Math.abs(units - Math.round(units)) < 1e-6) return length;
-    }
-    return 0;
-  }
-
-  function chooseFit(forPrint) {
-    var ratio = window.devicePixelRatio || 1;
-    if (forPrint) return { mode: 'whole', scale: 1, width: WIDTH, height: HEIGHT, ratio: 1 };
-    var bars = 0;
-    page.querySelectorAll('.bar').forEach(function (bar) { bars += bar.offsetHeight; });
-    var clientWidth = document.documentElement.clientWidth;
-    var roomHeight = window.innerHeight - bars;
-    var fits = clientWidth - 2 * MARGIN >= WIDTH && roomHeight - 2 * MARGIN >= HEIGHT;
-    var fit = fits ? wholeMultipleFit(clientWidth - 2 * MARGIN, roomHeight - 2 * MARGIN, ratio)
-                   : fillingFit(clientWidth, Math.max(1, roomHeight), ratio);
-    fit.ratio = ratio;
-    // Offsets in whole device pixels, so that no picture row or column is split.
-    fit.left = layoutExact(Math.max(0, (clientWidth * ratio - fit.width) / 2), ratio) / ratio;
-    // A narrow screen (a phone upright) has the picture at its top, the bars below.
-    fit.top = fits ? layoutExact(Math.max(0, (roomHeight * ratio - fit.height) / 2), ratio) / ratio : 0;
-    return fit;
-  }
-
-  function fitCanvas(forPrint) {
-    var fit = chooseFit(forPrint);
-    var backingWidth = fit.mode === 'fill' ? fit.width : WIDTH;
-    var backingHeight = fit.mode === 'fill' ? fit.height : HEIGHT;
-    if (canvas.width !== backingWidth || canvas.height !== backingHeight) {
-      canvas.width = backingWidth;
-      canvas.height = backingHeight;
-      scaled = fit.mode === 'fill' ? new ImageData(backingWidth, backingHeight) : null;
-    }
-    canvas.style.width = fit.width / fit.ratio + 'px';
-    canvas.style.height = fit.height / fit.ratio + 'px';
-    canvas.style.marginLeft = (fit.left || 0) + 'px';
-    canvas.style.marginTop = (fit.top || 0) + 'px';
-    state.fit = fit;
-    drawPicture();
-  }
-
-  // The picture into the canvas: as it is, or scaled to the device pixels of a
-  // narrow screen by nearest neighbour, in whole numbers so no pixel wavers.
-  function drawPicture() {
-    if (!scaled) {
-      context.putImageData(picture, 0, 0);
-      return;
-    }
-    var source = new Uint32Array(picture.data.buffer);
-    var target = new Uint32Array(scaled.data.buffer);
-    var width = scaled.width;
-    var height = scaled.height;
-    var columns = new Uint32Array(width);
-    for (var x = 0; x < width; ++x) columns[x] = Math.floor(((2 * x + 1) * WIDTH) / (2 * width));
-    var previousRow = -1;
-    for (var y = 0; y < height; ++y) {
-      var row = Math.floor(((2 * y + 1) * HEIGHT) / (2 * height));
-      var start = y * width;
-      if (row === previousRow) {
-        target.copyWithin(start, start - width, start);
-        continue;
-      }
-      var from = row * WIDTH;
-      for (var c = 0; c < width; ++c) target[start + c] = source[from + columns[c]];
-      previousRow = row;
-    }
-    context.putImageData(scaled, 0, 0);
-  }
-
-  // A change of the device pixel ratio (another monitor, the browser's zoom)
-  // without a resize: the query for the current ratio stops matching.
-  function watchPixelRatio() {
-    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-    var changed = function () {
-      query.removeEventListener('change', changed);
-      fitCanvas();
-      watchPixelRatio();
-    };
-    query.addEventListener('change', changed);
-  }
-
-  // --- Full screen ------------------------------------------------------------
-
-  function toggleFullscreen() {
-    state.fullscreenToggles += 1;
-    var request;
-    if (document.fullscreenElement) request = document.exitFullscreen();
-    else if (document.documentElement.requestFullscreen)
-      request = document.documentElement.requestFullscreen();
-    if (request && request.catch) request.catch(function () {});
-  }
+                presents: 0, runs: 0, latencies: [], screen: null, pageKeys: '', ended: null };
 
   // --- Sound ------------------------------------------------------------------
 
@@ -261,7 +144,7 @@ var KonturPage = (function () {
     if (event.altKey && event.key === 'Enter') {
       // Full screen belongs to the page, in the window as here.
       event.preventDefault();
-      if (!event.repeat) toggleFullscreen();
+      if (!event.repeat) KonturView.toggleFullscreen();
       return;
     }
     if (!state.running || !keysAreTheProgramsHere(event.target)) return;
@@ -313,7 +196,7 @@ var KonturPage = (function () {
 
   function present(memory, offset) {
     picture.data.set(new Uint8ClampedArray(memory, offset, WIDTH * HEIGHT * 4));
-    drawPicture();
+    KonturView.draw();
     state.presents += 1;
     if (keyTime !== null) {
       state.latencies.push(performance.now() - keyTime);
@@ -338,7 +221,7 @@ var KonturPage = (function () {
     if (downloads.hidden === calculated) {
       downloads.hidden = !calculated;
       linkField.hidden = true;
-      fitCanvas();
+      KonturView.fit();
     }
   }
 
@@ -459,7 +342,7 @@ var KonturPage = (function () {
     else showMessage('Kontur wurde unerwartet beendet: ' + text, true);
     restart.hidden = false;
     restart.focus();
-    fitCanvas();
+    KonturView.fit();
   }
 
   // --- Loading -------------------------------------------------------------------
@@ -476,7 +359,7 @@ var KonturPage = (function () {
                 'reload the page; if the error stays, rebuild the page\'s folder (web/build.sh) ' +
                 'and serve all of it.)', true);
     restart.hidden = false;
-    fitCanvas();
+    KonturView.fit();
   }
 
   function httpProblem(response) {
@@ -572,9 +455,6 @@ var KonturPage = (function () {
   page.hidden = false;
   fullscreenButton.hidden = !document.fullscreenEnabled;
   window.addEventListener('keydown', onKeyDown);
-  window.addEventListener('resize', function () { fitCanvas(); });
-  window.addEventListener('beforeprint', function () { fitCanvas(true); });
-  window.addEventListener('afterprint', function () { fitCanvas(); });
   window.addEventListener('hashchange', function () {
     // A link pasted into this page's address: the program starts anew with it.
     if (location.hash.slice(1) !== writtenFragment) location.reload();
@@ -596,7 +476,7 @@ var KonturPage = (function () {
     focusAfterClick(event);
   });
   fullscreenButton.addEventListener('click', function (event) {
-    toggleFullscreen();
+    KonturView.toggleFullscreen();
     focusAfterClick(event);
   });
   restart.addEventListener('click', function () {
@@ -608,8 +488,7 @@ var KonturPage = (function () {
       loadFailed('kontur.js', { de: 'hat einen Fehler (' + event.message + ')',
                                 en: 'has an error (' + event.message + ')' });
   });
-  fitCanvas();
-  watchPixelRatio();
+  KonturView.fit();
   load();
 
   return {
