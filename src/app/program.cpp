@@ -3,6 +3,7 @@
 #include "app/pages.h"
 #include "calculation/calculation.h"
 #include "entry/data_entry.h"
+#include "page_keys/page_keys.h"
 #include "text/shared_strings.h"
 #include "title/title_screen.h"
 
@@ -39,11 +40,12 @@ KeyLoopEnd run_key_loop(Screen& screen, ProgramState& state) {
         const std::string key = screen.poll_key();
         if (key.empty())
             continue;
-        if (key == "n" || key == "N") {
+        const PageKey* row = page_key_of(key);
+        if (row != nullptr && row->action == KeyAction::NewCalculation) {
             clear_whole_screen(screen);
             return KeyLoopEnd::NewCalculation;
         }
-        if (key == "e" || key == "E")
+        if (row != nullptr && row->action == KeyAction::EndProgram)
             return KeyLoopEnd::EndProgram;
         if (state.results.no_solution_mask.has_every_case()) {
             refuse_key(screen);

@@ -40,8 +40,8 @@ using enum KeyAction;
 constexpr std::array<PageKey, 9> PAGE_KEYS = {{
     {'D', "Darstellungsart", "", Always, ToggleDisplayMode},
     {'W', "Weitere L\x94sungen", "", MoreThanTwoCases, NextPage},
-    {'N', "Neue Berechnung", "", Always, MainCycle},
-    {'E', "Programm beenden", "", Always, MainCycle},
+    {'N', "Neue Berechnung", "", Always, NewCalculation},
+    {'E', "Programm beenden", "", Always, EndProgram},
     {'V', "Verkleinerung", "", Enlarged, LeaveEnlargement},
     {'1', "Bild oben links", ENLARGEMENTS, NotEnlarged, Enlarge, {1, 0}},
     {'2', "Bild oben rechts", "", NotEnlarged, Enlarge, {2, 0}},
@@ -63,13 +63,20 @@ std::span<const PageKey> page_keys() {
     return PAGE_KEYS;
 }
 
-const PageKey* acting_page_key(std::string_view key, const CaseResults& results,
-                               const PagingState& paging) {
+const PageKey* page_key_of(std::string_view key) {
     for (const PageKey& row : PAGE_KEYS)
         if (selects(row, key))
-            return row.action != KeyAction::MainCycle && key_acts(row, results, paging) ? &row
-                                                                                        : nullptr;
+            return &row;
     return nullptr;
+}
+
+const PageKey* acting_page_key(std::string_view key, const CaseResults& results,
+                               const PagingState& paging) {
+    const PageKey* row = page_key_of(key);
+    if (row == nullptr || row->action == KeyAction::NewCalculation ||
+        row->action == KeyAction::EndProgram)
+        return nullptr;
+    return key_acts(*row, results, paging) ? row : nullptr;
 }
 
 bool key_acts(const PageKey& row, const CaseResults& results, const PagingState& paging) {
@@ -90,7 +97,8 @@ bool key_acts(const PageKey& row, const CaseResults& results, const PagingState&
 
 void apply_page_key(const PageKey& row, DisplaySettings& display, PagingState& paging) {
     switch (row.action) {
-        case KeyAction::MainCycle:
+        case KeyAction::NewCalculation:
+        case KeyAction::EndProgram:
             return;
         case KeyAction::ToggleDisplayMode:
             return toggle_display_mode(display, paging);

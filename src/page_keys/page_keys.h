@@ -13,9 +13,17 @@ namespace kontur {
 // When a key acts. While a view is enlarged only D, V, N and E act.
 enum class KeyCondition { Always, Enlarged, NotEnlarged, MoreThanTwoCases, TwoCasesOnPage };
 
-// What a key does before the page is cleared and drawn again. N and E belong
-// to the main cycle, which handles them before any page key.
-enum class KeyAction { MainCycle, ToggleDisplayMode, LeaveEnlargement, NextPage, Enlarge };
+// What a key does. N and E end the result pages (the main cycle acts on them,
+// on the no-solution screen too); the others change the paging state before
+// the page is cleared and drawn again.
+enum class KeyAction {
+    NewCalculation,
+    EndProgram,
+    ToggleDisplayMode,
+    LeaveEnlargement,
+    NextPage,
+    Enlarge
+};
 
 // Which solution an enlargement key shows, and from which row of the page.
 struct Enlargement {
@@ -34,14 +42,18 @@ struct PageKey {
 // Whether the row's key acts with these results and this paging state.
 bool key_acts(const PageKey& row, const CaseResults& results, const PagingState& paging);
 
-// Carries out the row's action (nothing for KeyAction::MainCycle).
+// Carries out the row's action on the paging state (nothing for N and E).
 void apply_page_key(const PageKey& row, DisplaySettings& display, PagingState& paging);
 
 // Every key of the result pages in the legend's order.
 std::span<const PageKey> page_keys();
 
-// The row whose key is key (a one-character key string) and which acts now
-// with an effect on the page; nullptr when the page refuses the key.
+// The row of key (a one-character key string, either case), whatever the
+// page; nullptr for a key without a row.
+const PageKey* page_key_of(std::string_view key);
+
+// The row whose key is key and which acts now with an effect on the page;
+// nullptr when the page refuses the key.
 const PageKey* acting_page_key(std::string_view key, const CaseResults& results,
                                const PagingState& paging);
 
