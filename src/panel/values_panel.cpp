@@ -30,8 +30,8 @@ PanelText joined(std::initializer_list<std::string_view> parts) {
 // Two lines for one point: the label and "X  = " with the number at pen_y,
 // "Y  = " with the number a line step lower; pen_y ends on the second line. The
 // numbers start where draw_text leaves the pen after the label and a blank.
-void add_point_values(PanelLines& panel, const float& pen_x, float& pen_y, std::string_view label,
-                      const float& x_value, const float& y_value) {
+void add_point_values(PanelLines& panel, float pen_x, float& pen_y, std::string_view label,
+                      float x_value, float y_value) {
     const PanelText label_text = joined({label, " "});
     panel.add(pen_x, pen_y, label_text);
     const float value_x = pen_x + static_cast<float>(GLYPH_ADVANCE * label_text.size());
@@ -40,11 +40,11 @@ void add_point_values(PanelLines& panel, const float& pen_x, float& pen_y, std::
     panel.add(value_x, pen_y, joined({"Y  = ", number_to_text_buffer(y_value)}));
 }
 
-void add_radius(PanelLines& panel, const float& y, std::string_view name, float radius) {
+void add_radius(PanelLines& panel, float y, std::string_view name, float radius) {
     panel.add(PANEL_POINT_LEFT, y, joined({"    ", name, " = ", number_to_text_buffer(radius)}));
 }
 
-void add_solution(PanelLines& panel, const float& pen_x, float& pen_y, const CaseSolution& solution,
+void add_solution(PanelLines& panel, float pen_x, float& pen_y, const CaseSolution& solution,
                   const std::array<const char*, 3>& labels) {
     pen_y += PANEL_HEADING_STEP;
     add_point_values(panel, pen_x, pen_y, labels[0], solution.centre_x, solution.centre_y);
@@ -56,9 +56,8 @@ void add_solution(PanelLines& panel, const float& pen_x, float& pen_y, const Cas
 
 // The points of one case: solution 1 unless zoom_solution is 2, solution 2
 // unless it is 1. Advances pen_y by 54 per listed solution.
-void add_case_values(PanelLines& panel, const float& pen_x, float& pen_y,
-                     const CaseSolution& solution_1, const CaseSolution& solution_2,
-                     const float& list_position, const float& zoom_solution) {
+void add_case_values(PanelLines& panel, float pen_x, float& pen_y, const CaseSolution& solution_1,
+                     const CaseSolution& solution_2, float list_position, float zoom_solution) {
     const auto& labels = POINT_LABELS[list_position == 1 ? 1 : 0];
     if (zoom_solution == 0 || zoom_solution == 1)
         add_solution(panel, pen_x, pen_y, solution_1, labels[0]);
@@ -68,8 +67,7 @@ void add_case_values(PanelLines& panel, const float& pen_x, float& pen_y,
 
 // One given circle: its heading, its centre and its radius.
 void add_given_circle(PanelLines& panel, float& pen_y, std::string_view heading,
-                      std::string_view centre, const float& x, const float& y,
-                      std::string_view radius, const float& r) {
+                      std::string_view centre, float x, float y, std::string_view radius, float r) {
     panel.add(PANEL_LEFT, pen_y, heading);
     pen_y += PANEL_GROUP_STEP;
     add_point_values(panel, PANEL_POINT_LEFT, pen_y, centre, x, y);
@@ -91,7 +89,7 @@ void add_entered_values(PanelLines& panel, const ContourInput& input, float& pen
 // The cases of the page, or with an enlargement only the enlarged solution,
 // under the names they have in the quarter views.
 void add_computed_values(PanelLines& panel, const CaseResults& results, const PagingState& paging,
-                         const float& zoom_solution, float& pen_y) {
+                         float zoom_solution, float& pen_y) {
     pen_y += PANEL_SECTION_STEP;
     panel.add(PANEL_LEFT, pen_y, "Berechnete Werte", true);
     for (const PageCase& entry : cases_on_page(results, paging)) {
@@ -140,7 +138,7 @@ void PanelLines::add(float x, float y, std::string_view text, bool underline) {
 }
 
 PanelLines values_panel_lines(const ContourInput& input, const CaseResults& results,
-                              const PagingState& paging, const float& zoom_solution) {
+                              const PagingState& paging, float zoom_solution) {
     PanelLines panel;
     float pen_y = PANEL_TOP;
     add_entered_values(panel, input, pen_y);

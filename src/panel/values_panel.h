@@ -55,7 +55,7 @@ class PanelLines {
 // unless it is 2, solution 2 unless it is 1). The points of a case are named
 // by its list position (0: M3 S1 S2 / M4 S3 S4, 1: M5 S5 S6 / M6 S7 S8).
 PanelLines values_panel_lines(const ContourInput& input, const CaseResults& results,
-                              const PagingState& paging, const float& zoom_solution);
+                              const PagingState& paging, float zoom_solution);
 
 // Draws the whole panel: the lines of values_panel_lines.
 void show_values_panel(Screen& screen, const GlyphFont& font, const ContourInput& input,
