@@ -31,6 +31,16 @@ int ignore_errors_about_gone_windows(Display* display, XErrorEvent* error) {
     return previous != nullptr ? previous(display, error) : 0;
 }
 
+// The window's size as the server has it now. A helper of its own: GCC 12's
+// optimiser takes the attributes' address, held by Xlib's call, for a pointer
+// that may dangle once the constructor reads the fields.
+std::optional<SDL_Point> queried_size(void* display, unsigned long window) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(static_cast<Display*>(display), window, &attributes) == 0)
+        return std::nullopt;
+    return SDL_Point{attributes.width, attributes.height};
+}
+
 }  // namespace
 
 X11WindowWatch::X11WindowWatch(SDL_Window* window) {
@@ -41,10 +51,9 @@ X11WindowWatch::X11WindowWatch(SDL_Window* window) {
         return;
     display_ = info.info.x11.display;
     window_id_ = info.info.x11.window;
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(info.info.x11.display, window_id_, &attributes) != 0) {
-        width_ = attributes.width;
-        height_ = attributes.height;
+    if (const std::optional<SDL_Point> size = queried_size(display_, window_id_)) {
+        width_ = size->x;
+        height_ = size->y;
     }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
