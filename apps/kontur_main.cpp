@@ -8,8 +8,10 @@
 
 #include "app/program.h"
 #include "export/printable.h"
+#include "page_keys/page_keys.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/window_save.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -22,11 +24,10 @@ void print_help(const std::string& program_dir) {
                  "given circles, in four cases with two solutions each, and draws the contour\n"
                  "the three circles form, with the values beside it. The screens are in German.\n"
                  "\n"
-                 "Keys of the result pages:\n"
-                 "  1 to 4     enlarge one view           V   back from the enlargement\n"
-                 "  D          other display mode         W   next page of cases\n"
-                 "  N          new calculation            E   end the program\n"
-                 "Alt+Enter switches between the window and full screen, on every screen.\n"
+                 "Keys of the result pages, as the values panel names them:\n";
+    for (const kontur::PageKey& row : kontur::page_keys())
+        std::cout << "  " << row.key << "  " << kontur::cp437_to_utf8(row.legend) << '\n';
+    std::cout << "Alt+Enter switches between the window and full screen, on every screen.\n"
                  "Ctrl+S, once a calculation has been shown, saves it as kontur-DATE-TIME.dxf,\n"
                  ".svg and .json (as kontur-calc writes them) and the screen as .png, into the\n"
                  "folder of --save-dir DIR (default: the current folder); the window's title\n"

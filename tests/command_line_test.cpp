@@ -51,8 +51,9 @@ TEST(CommandLine, KonturHelpNamesTheKeysAndWhereTheFontIsLookedFor) {
     GTEST_SKIP() << "built without the SDL program";
 #else
     const ProcessResult help = run_process({KONTUR_PROGRAM, "--help"});
-    for (const char* part : {"1 to 4", " D ", " W ", " V ", " N ", " E ", "Alt+Enter", "Ctrl+S",
-                             "--save-dir DIR", "./ALPHAW.WRT\n", "/share/kontur/ALPHAW.WRT\n"})
+    for (const char* part :
+         {"  1  ", "  4  ", "  D  ", "  W  ", "  V  ", "  N  ", "  E  ", "Alt+Enter", "Ctrl+S",
+          "--save-dir DIR", "./ALPHAW.WRT\n", "/share/kontur/ALPHAW.WRT\n"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part << " in\n" << help.out;
 #endif
 }

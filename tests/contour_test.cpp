@@ -14,6 +14,13 @@
 namespace kontur {
 namespace {
 
+SolutionContour solution_contour(const ContourInput& input, int case_index, int solution_number,
+                                 float display_mode, const PointNames& names) {
+    SolutionContour contour;
+    fill_solution_contour(contour, input, case_index, solution_number, display_mode, names);
+    return contour;
+}
+
 constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180.0;
 
 struct Row {

@@ -70,8 +70,11 @@ TEST(DxfReal, ShortestTextWithAPointAndNoExponent) {
         {1e21, "1000000000000000000000.0"},
     };
     for (const auto& [value, text] : table) {
-        EXPECT_EQ(dxf_real_text(value), text);
-        EXPECT_EQ(std::strtod(dxf_real_text(value).c_str(), nullptr), value);
+        DxfWriter dxf;
+        dxf.put(40, value);
+        const std::string written = dxf.text().substr(std::string(" 40\n").size());
+        EXPECT_EQ(written, std::string(text) + "\n");
+        EXPECT_EQ(std::strtod(written.c_str(), nullptr), value);
     }
 }
 

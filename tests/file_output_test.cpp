@@ -177,7 +177,7 @@ int write_interrupted(const fs::path& target, const std::function<void(pid_t)>& 
             signal(SIGTERM, [](int) { caught = 1; });
         int pieces = 0;
         try {
-            write_file_in_pieces(target.string(), [&](std::string& piece) {
+            write_file_in_pieces(target.string(), [&](std::string_view& piece) {
                 if (pieces == 1) {
                     (void)!write(ready[1], "r", 1);
                     while (caught == 0)
@@ -225,8 +225,10 @@ TEST(FileOutput, ASignalDuringTheWriteLeavesNoTemporaryFileAndTheOldContent) {
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"k.dxf"});
     // Without a signal, every piece is written.
     int pieces = 0;
-    write_file_in_pieces(target.string(), [&](std::string& piece) {
-        piece = std::to_string(pieces);
+    std::string text;
+    write_file_in_pieces(target.string(), [&](std::string_view& piece) {
+        text = std::to_string(pieces);
+        piece = text;
         return ++pieces <= 3;
     });
     EXPECT_EQ(content_of(target), "012");

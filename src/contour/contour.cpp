@@ -129,13 +129,6 @@ Sector sector_of(double degrees) {
 
 }  // namespace
 
-SolutionContour solution_contour(const ContourInput& input, int case_index, int solution_number,
-                                 float display_mode, const PointNames& names) {
-    SolutionContour contour;
-    fill_solution_contour(contour, input, case_index, solution_number, display_mode, names);
-    return contour;
-}
-
 void fill_solution_contour(SolutionContour& c, const ContourInput& input, int case_index,
                            int solution_number, float display_mode, const PointNames& names) {
     const ArcSides sides = arc_sides(case_index, arc_flag_of(solution_number, display_mode));

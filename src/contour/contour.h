@@ -89,12 +89,9 @@ struct ContourSet {
     SolutionContour& next() { return storage[static_cast<std::size_t>(count++)]; }
 };
 
-// The contour of solution_number (1 or 2) of case case_index (0..3), the case
-// being solvable, its points named by names. input holds the sector angles
-// in degrees.
-SolutionContour solution_contour(const ContourInput& input, int case_index, int solution_number,
-                                 float display_mode, const PointNames& names);
-// The same, written into contour.
+// Writes into contour the contour of solution_number (1 or 2) of case
+// case_index (0..3), the case being solvable, its points named by names.
+// input holds the sector angles in degrees.
 void fill_solution_contour(SolutionContour& contour, const ContourInput& input, int case_index,
                            int solution_number, float display_mode, const PointNames& names);
 

@@ -91,12 +91,6 @@ void append_real(std::string& out, double value) {
 
 }  // namespace
 
-std::string dxf_real_text(double value) {
-    std::string text;
-    append_real(text, value);
-    return text;
-}
-
 void DxfWriter::put_code(int code) {
     if (code >= 0 && code < PADDED_CODES) {
         text_.append(CODE_LINES[static_cast<std::size_t>(code)].data(), CODE_LINE);

@@ -36,7 +36,4 @@ class DxfWriter {
     unsigned next_handle_ = 1;
 };
 
-// A real as the DXF writer writes it.
-std::string dxf_real_text(double value);
-
 }  // namespace kontur

@@ -254,10 +254,10 @@ fs::path resolved(const std::string& name) {
     return error ? absolute : path;
 }
 
-// The writer behind both entry points: next_piece gives the next piece of
-// the content, false when there is none.
-void write_pieces(const std::string& path,
-                  const std::function<bool(std::string_view& piece)>& next_piece) {
+}  // namespace
+
+void write_file_in_pieces(const std::string& path,
+                          const std::function<bool(std::string_view& piece)>& next_piece) {
     if (path.empty())
         fail(path, ENOENT);
     const fs::path target = followed(path);
@@ -280,8 +280,6 @@ void write_pieces(const std::string& path,
     sync_folder(folder);
 }
 
-}  // namespace
-
 bool name_the_same_file(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};
@@ -290,21 +288,9 @@ bool name_the_same_file(const std::string& a, const std::string& b) {
     return resolved(a) == resolved(b);
 }
 
-void write_file_in_pieces(const std::string& path,
-                          const std::function<bool(std::string& piece)>& next_piece) {
-    std::string text;
-    write_pieces(path, [&](std::string_view& piece) {
-        text.clear();
-        if (!next_piece(text))
-            return false;
-        piece = text;
-        return true;
-    });
-}
-
 void write_file_whole(const std::string& path, const std::string& content) {
     bool given = false;
-    write_pieces(path, [&](std::string_view& piece) {
+    write_file_in_pieces(path, [&](std::string_view& piece) {
         if (given)
             return false;
         piece = content;

@@ -28,9 +28,9 @@ void write_file_whole(const std::string& path, const std::string& content);
 
 // The same, with the content handed over in pieces: next_piece is called
 // until it returns false, and each piece it leaves in its argument is
-// written before the next call.
+// written before the next call (so it may view a buffer the next call reuses).
 void write_file_in_pieces(const std::string& path,
-                          const std::function<bool(std::string& piece)>& next_piece);
+                          const std::function<bool(std::string_view& piece)>& next_piece);
 
 // Whether two names lead to one file: the same path once both are made
 // absolute, their existing folders' links resolved and "." and ".." taken
