@@ -13,15 +13,16 @@ namespace kontur {
 
 namespace {
 
+// A point of a solution with its name in the CSV rows and the JSON.
 struct NamedPoint {
-    const char* csv_name;
-    float x, y;
+    const char* name;
+    PlanePoint at;
 };
 
 std::array<NamedPoint, 3> points_of(const CaseSolution& s) {
-    return {{{"centre", s.centre_x, s.centre_y},
-             {"touch1", s.touch1_x, s.touch1_y},
-             {"touch2", s.touch2_x, s.touch2_y}}};
+    return {{{"centre", {s.centre_x, s.centre_y}},
+             {"touch1", {s.touch1_x, s.touch1_y}},
+             {"touch2", {s.touch2_x, s.touch2_y}}}};
 }
 
 bool solved(const Calculation& calculation, int case_index) {
@@ -36,17 +37,17 @@ std::string degrees_text(float angle) {
     return std::to_string(static_cast<int>(angle)) + "\xC2\xB0";
 }
 
-std::string point_line(std::string_view lead, std::string_view name, float x, float y) {
-    return std::string(lead) + std::string(name) + "  X = " + number_to_text(x) +
-           "  Y = " + number_to_text(y);
+std::string point_line(std::string_view lead, std::string_view name, PlanePoint p) {
+    return std::string(lead) + std::string(name) + "  X = " + number_to_text(p.x) +
+           "  Y = " + number_to_text(p.y);
 }
 
 void append_entered_values(std::string& out, const ContourInput& in, float display_mode) {
     out += "Eingegebene Werte\n";
     out +=
-        point_line("  Kreis 1:  ", "M1", in.x1, in.y1) + "  R1 = " + number_to_text(in.r1) + "\n";
+        point_line("  Kreis 1:  ", "M1", {in.x1, in.y1}) + "  R1 = " + number_to_text(in.r1) + "\n";
     out +=
-        point_line("  Kreis 2:  ", "M2", in.x2, in.y2) + "  R2 = " + number_to_text(in.r2) + "\n";
+        point_line("  Kreis 2:  ", "M2", {in.x2, in.y2}) + "  R2 = " + number_to_text(in.r2) + "\n";
     out += "  Kreis 3:  R3 = " + number_to_text(in.r3) + "\n";
     out += "  Sektorwinkel: " + degrees_text(in.sector_angle_1) + " und " +
            degrees_text(in.sector_angle_2) +
@@ -71,9 +72,9 @@ void append_case(std::string& out, const Calculation& calculation, int case_inde
             points_of(solution_of(calculation, case_index, solution));
         const std::string lead = "  L\xC3\xB6sung " + std::to_string(solution + 1) + ":  ";
         const std::string blank(lead.size() - 1, ' ');  // the "ö" is two bytes, one column
-        out += point_line(lead, names.third_centre, points[0].x, points[0].y) + "\n";
-        out += point_line(blank, names.touch_1, points[1].x, points[1].y) + "\n";
-        out += point_line(blank, names.touch_2, points[2].x, points[2].y) + "\n";
+        out += point_line(lead, names.third_centre, points[0].at) + "\n";
+        out += point_line(blank, names.touch_1, points[1].at) + "\n";
+        out += point_line(blank, names.touch_2, points[2].at) + "\n";
     }
 }
 
@@ -83,10 +84,10 @@ double json_number(float value) {
     return std::strtod(shortest_text(value).c_str(), nullptr);
 }
 
-void write_point(JsonWriter& json, float x, float y) {
+void write_point(JsonWriter& json, PlanePoint p) {
     json.begin_array();
-    json.value(json_number(x));
-    json.value(json_number(y));
+    json.value(json_number(p.x));
+    json.value(json_number(p.y));
     json.end_array();
 }
 
@@ -181,11 +182,11 @@ void append_csv_rows(std::string& out, const Calculation& calculation, const Sol
                 out += ',';
                 out += static_cast<char>('1' + solution);
                 out += ',';
-                out += p.csv_name;
+                out += p.name;
                 out += ',';
-                append_number(p.x);
+                append_number(p.at.x);
                 out += ',';
-                append_number(p.y);
+                append_number(p.at.y);
                 out += '\n';
             }
         }
@@ -203,16 +204,13 @@ namespace {
 
 void write_solution(JsonWriter& json, const Calculation& calculation, const ContourSet& contours,
                     int case_index, int solution) {
-    const CaseSolution& s = solution_of(calculation, case_index, solution);
     json.begin_object();
     json.key("solution");
     json.value(solution + 1);
-    json.key("centre");
-    write_point(json, s.centre_x, s.centre_y);
-    json.key("touch1");
-    write_point(json, s.touch1_x, s.touch1_y);
-    json.key("touch2");
-    write_point(json, s.touch2_x, s.touch2_y);
+    for (const NamedPoint& p : points_of(solution_of(calculation, case_index, solution))) {
+        json.key(p.name);
+        write_point(json, p.at);
+    }
     if (const SolutionContour* contour = find_contour(contours, case_index, solution + 1)) {
         json.key("contour");
         write_contour(json, *contour);
