@@ -144,7 +144,9 @@ TEST(FileOutput, PermissionsFollowTheUmask) {
     const mode_t before = umask(0);
     for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
         umask(mask);
-        const fs::path target = dir / ("k" + std::to_string(mask));
+        std::string name = "k";  // appended: GCC 12 warns falsely about "k" + a temporary
+        name += std::to_string(mask);
+        const fs::path target = dir / name;
         std::ofstream(target) << "old";
         chmod(target.c_str(), 0600);
         EXPECT_EQ(refusal(target), "");
