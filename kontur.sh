@@ -43,25 +43,25 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
-# The browser test's driver: node and npm (Debian's, unless the machine has its
-# own), and puppeteer-core from the npm registry into web/test, which uses the
-# system chromium and never downloads a browser.
-install_web_test_tools() {
-    command -v node >/dev/null || install_missing nodejs
-    command -v npm >/dev/null || install_missing npm
-    if [ ! -d web/test/node_modules/puppeteer-core ] ||
-        [ web/test/package-lock.json -nt web/test/node_modules/.package-lock.json ]; then
-        (cd web/test && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+# Installs the npm packages of a test folder from its lock file, unless the
+# installed ones are there and not older than the lock file.
+npm_install_folder() {  # npm_install_folder FOLDER PACKAGE
+    local folder=$1 package=$2
+    if [ ! -d "$folder/node_modules/$package" ] ||
+        [ "$folder/package-lock.json" -nt "$folder/node_modules/.package-lock.json" ]; then
+        (cd "$folder" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     fi
 }
 
-# The G-code test's second interpreter, gcode-toolpath from the npm registry,
-# into tests/export/gcode (node and npm come with the browser test's tools).
-install_gcode_test_tools() {
-    if [ ! -d tests/export/gcode/node_modules/gcode-toolpath ] ||
-        [ tests/export/gcode/package-lock.json -nt tests/export/gcode/node_modules/.package-lock.json ]; then
-        (cd tests/export/gcode && npm ci --no-audit --no-fund --loglevel=error)
-    fi
+# The tests' node packages: node and npm (Debian's, unless the machine has its
+# own); puppeteer-core into web/test, which drives the system chromium and
+# never downloads a browser; gcode-toolpath, the G-code test's second
+# interpreter, into tests/export/gcode.
+install_node_test_tools() {
+    command -v node >/dev/null || install_missing nodejs
+    command -v npm >/dev/null || install_missing npm
+    npm_install_folder web/test puppeteer-core
+    npm_install_folder tests/export/gcode gcode-toolpath
 }
 
 configure() {  # configure FOLDER [cmake options...]
@@ -86,8 +86,7 @@ case "${1:-}" in
         ;;
     test)
         install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
-        install_web_test_tools
-        install_gcode_test_tools
+        install_node_test_tools
         build build -DKONTUR_WERROR=ON -DKONTUR_TESTS=ON
         (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600)
         # Short bounded fuzz runs: arbitrary keys through whole sessions, arbitrary font files.
