@@ -13,6 +13,7 @@
 
 #include "app/pages.h"
 #include "app/program.h"
+#include "calculation/calculation.h"
 
 namespace kontur::bench {
 
@@ -26,9 +27,19 @@ class SilentDevice : public DrawingOnlyDevice {
     std::string key_;
 };
 
+// M1 (0, 0) R1 2, M2 (10, 0) R2 2, R3 8 with the starting sectors and colours:
+// all four cases are solvable.
+inline ContourInput four_case_input() {
+    ContourInput in;
+    in.x1 = 0, in.y1 = 0, in.r1 = 2;
+    in.x2 = 10, in.y2 = 0, in.r2 = 2;
+    in.r3 = 8;
+    return in;
+}
+
 // Loads the font from the build folder (the benchmarks run there) and sets
-// the input M1 (0, 0) R1 2, M2 (10, 0) R2 2, R3 8 with the starting sectors and
-// colours; false (and the benchmark skipped) when the font is missing.
+// the four-case input; false (and the benchmark skipped) when the font is
+// missing.
 inline bool load_font_and_input(benchmark::State& bench, ProgramState& state) {
     try {
         load_glyph_font(state.font, GLYPH_FILE_NAME);
@@ -36,17 +47,13 @@ inline bool load_font_and_input(benchmark::State& bench, ProgramState& state) {
         bench.SkipWithError(error.what());
         return false;
     }
-    ContourInput& in = state.input;  // its starting sectors and colours kept
-    in.x1 = 0, in.y1 = 0, in.r1 = 2;
-    in.x2 = 10, in.y2 = 0, in.r2 = 2;
-    in.r3 = 8;
+    state.input = four_case_input();
     return true;
 }
 
 // The sectors in degrees, as the data entry leaves them for the calculation.
 inline void set_entered_sectors(ProgramState& state) {
-    state.display.sector_rad_1 = state.input.sector_angle_1;
-    state.display.sector_rad_2 = state.input.sector_angle_2;
+    load_sector_degrees(state.input, state.display);
 }
 
 // The calculation done: all four cases are solved.

@@ -18,11 +18,7 @@ constexpr int REPETITIONS = 15;
 const char* const PAGE = "bm_first_page";
 
 Calculation four_cases() {
-    ContourInput input;
-    input.x1 = 0, input.y1 = 0, input.r1 = 2;
-    input.x2 = 10, input.y2 = 0, input.r2 = 2;
-    input.r3 = 8;
-    return calculate(input, 0);
+    return calculate(bench::four_case_input(), 0);
 }
 
 void bm_all_contours(benchmark::State& bench) {

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/program_state.h"
+#include "bench_setup.h"
 #include "calculation/calculation.h"
 #include "drawing/case_views.h"
 #include "geometry/geometry.h"
@@ -21,11 +22,8 @@ struct Calculation {
     GlyphFont font;
 
     Calculation() {
-        input.x1 = 0, input.y1 = 0, input.r1 = 2;
-        input.x2 = 10, input.y2 = 0, input.r2 = 2;
-        input.r3 = 8;
-        display.sector_rad_1 = input.sector_angle_1;
-        display.sector_rad_2 = input.sector_angle_2;
+        input = bench::four_case_input();
+        load_sector_degrees(input, display);
         prepare_display_settings(display);
         for (TangencyCase c : ALL_CASES)
             compute_case(c, input, results);
