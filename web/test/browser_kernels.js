@@ -16,8 +16,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-// From web/test/node_modules: "npm ci" in web/test installs it (./kontur.sh test does).
-const puppeteer = require('puppeteer-core');
+const { launchChromium } = require('./chromium');
 
 const RUN_LIMIT_MS = 180000;
 const WAIT_LIMIT_MS = 30000;
@@ -74,17 +73,6 @@ function startServer(options) {
     server.once('error', reject);
     server.listen(0, '127.0.0.1', () => resolve(server));
   });
-}
-
-function startBrowser(userDataDir) {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage',
-                `--user-data-dir=${userDataDir}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: process.env.KONTUR_CHROMIUM || '/usr/bin/chromium',
-                            headless: true, args, timeout: WAIT_LIMIT_MS,
-                            protocolTimeout: WAIT_LIMIT_MS });
 }
 
 function median(values) {
@@ -235,7 +223,7 @@ async function main() {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'kontur-chromium-'));
   const results = [];
   const server = await startServer(options);
-  const browser = await startBrowser(userDataDir);
+  const browser = await launchChromium(userDataDir, WAIT_LIMIT_MS);
   // The last resort: a browser that hangs is killed with the test.
   const limit = setTimeout(() => {
     console.log(`FAILED  the kernel test did not finish within ${RUN_LIMIT_MS / 1000} s`);

@@ -26,14 +26,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const puppeteer = (() => {
-  try {
-    return require('puppeteer-core');
-  } catch (error) {
-    console.log('FAILED  puppeteer-core is missing: run "npm ci" in web/test (./kontur.sh test does)');
-    process.exit(1);
-  }
-})();
+const { launchChromium } = require('./chromium');
 const { readPng, writeRgbaPng } = require('./png');
 
 const WIDTH = 640;
@@ -126,23 +119,6 @@ function serve(root) {
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(0, '127.0.0.1', () => resolve(server));
-  });
-}
-
-function launchBrowser(userDataDir) {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                '--autoplay-policy=no-user-gesture-required',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--disable-dev-shm-usage', `--user-data-dir=${userDataDir}`,
-                '--window-size=1400,1100'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({
-    executablePath: process.env.KONTUR_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args,
-    defaultViewport: { width: 1400, height: 1100 },
-    timeout: WAIT_LIMIT_MS,
-    protocolTimeout: WAIT_LIMIT_MS,
   });
 }
 
@@ -1008,7 +984,10 @@ async function main() {
   try {
     server = await serve(options.site);
     const url = `http://127.0.0.1:${server.address().port}/`;
-    browser = await launchBrowser(userDataDir);
+    browser = await launchChromium(userDataDir, WAIT_LIMIT_MS, {
+      extraArgs: ['--autoplay-policy=no-user-gesture-required', '--window-size=1400,1100'],
+      viewport: { width: 1400, height: 1100 },
+    });
     const link = await playSession(browser, url, steps, replay, checks, options);
     if (link) {
       await playLink(browser, link, checks, options);
