@@ -723,25 +723,23 @@ async function checkPrint(page, checks, options, shotName) {
     const ox = Math.round(left / dots) * dots, oy = Math.round(top / dots) * dots;
     const inked = (x, y) => far(at(Math.min(right, ox + Math.floor((x + 0.5) * dots)),
                                    Math.min(bottom, oy + Math.floor((y + 0.5) * dots))));
-    lost = 0;
-    for (let x = 0; x < WIDTH; ++x) {
-      let shotInk = false, printInk = false;
-      for (let y = 0; y < HEIGHT; ++y) {
-        if (shot.readUInt32BE((y * WIDTH + x) * 4) === background) continue;
-        shotInk = true;
-        printInk = printInk || inked(x, y);
+    // The lines of the shot with ink whose printed copy has none; point(i, j)
+    // is pixel j of line i.
+    const linesLost = (lines, length, point) => {
+      let count = 0;
+      for (let i = 0; i < lines; ++i) {
+        let shotInk = false, printInk = false;
+        for (let j = 0; j < length; ++j) {
+          const [x, y] = point(i, j);
+          if (shot.readUInt32BE((y * WIDTH + x) * 4) === background) continue;
+          shotInk = true;
+          printInk = printInk || inked(x, y);
+        }
+        if (shotInk && !printInk) ++count;
       }
-      if (shotInk && !printInk) ++lost;
-    }
-    for (let y = 0; y < HEIGHT; ++y) {
-      let shotInk = false, printInk = false;
-      for (let x = 0; x < WIDTH; ++x) {
-        if (shot.readUInt32BE((y * WIDTH + x) * 4) === background) continue;
-        shotInk = true;
-        printInk = printInk || inked(x, y);
-      }
-      if (shotInk && !printInk) ++lost;
-    }
+      return count;
+    };
+    lost = linesLost(WIDTH, HEIGHT, (x, y) => [x, y]) + linesLost(HEIGHT, WIDTH, (y, x) => [x, y]);
   }
   checks.check(lost === 0 && left > 0 && top > 0 && right < printed.width - 1 && bottom < printed.height - 1,
                `the printed page holds the whole picture alone: ${width.toFixed(1)} x ` +
