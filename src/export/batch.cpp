@@ -15,6 +15,7 @@
 #include "calculation/calculation.h"
 #include "calculation/entry_check.h"
 #include "export/contours.h"
+#include "export/file_output.h"
 #include "export/printable.h"
 #include "export/reports.h"
 #include "text/blanks.h"
@@ -116,18 +117,6 @@ class LineReader {
     bool at_end_ = false;
     int error_ = 0;
 };
-
-bool write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 // What a batch line may have round its fields and round itself.
 constexpr std::string_view SPACE_AND_TAB = " \t";

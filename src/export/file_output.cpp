@@ -219,19 +219,6 @@ class TemporaryFile {
     int fd_;
 };
 
-bool write_all(int fd, std::string_view content) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Syncs the folder, so the rename itself survives a crash; a folder that
 // cannot be opened for that is no reason to fail a written file.
 void sync_folder(const fs::path& folder) {
@@ -278,6 +265,18 @@ void write_file_in_pieces(const std::string& path,
     if (const int error = temporary.move_to(target); error != 0)
         fail(path, error);
     sync_folder(folder);
+}
+
+bool write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 bool name_the_same_file(const std::string& a, const std::string& b) {

@@ -37,4 +37,8 @@ void write_file_in_pieces(const std::string& path,
 // out, or the same existing file (a hard or symbolic link to it).
 bool name_the_same_file(const std::string& a, const std::string& b);
 
+// Writes all of text to fd, going on after a signal interrupts a write;
+// false when fd takes no more (errno says why).
+bool write_all(int fd, std::string_view text);
+
 }  // namespace kontur
