@@ -11,9 +11,9 @@ namespace kontur {
 
 namespace {
 
-constexpr double STEPS_PER_MM = 10000;  // 10^GCODE_DECIMALS
+constexpr std::int64_t STEPS_PER_MM = 10000;  // 10^GCODE_DECIMALS
 static_assert(GCODE_DECIMALS == 4);
-constexpr double STEP = 1 / STEPS_PER_MM;
+constexpr double STEP = 1.0 / STEPS_PER_MM;
 
 // A position as whole steps of the last written decimal, so that a written
 // end point is exactly the next move's start and I/J are exact differences.
@@ -23,7 +23,7 @@ struct Steps {
 };
 
 std::int64_t steps_of(double mm) {
-    return std::llround(mm * STEPS_PER_MM);
+    return std::llround(mm * static_cast<double>(STEPS_PER_MM));
 }
 
 Steps steps_of(ExactPoint p) {
@@ -31,9 +31,10 @@ Steps steps_of(ExactPoint p) {
 }
 
 std::string decimal(std::int64_t steps) {
-    const std::int64_t whole = std::llabs(steps) / 10000, fraction = std::llabs(steps) % 10000;
+    const std::int64_t whole = std::llabs(steps) / STEPS_PER_MM,
+                       fraction = std::llabs(steps) % STEPS_PER_MM;
     std::string digits = std::to_string(fraction);
-    digits.insert(0, 4 - digits.size(), '0');
+    digits.insert(0, GCODE_DECIMALS - digits.size(), '0');
     // Appended: GCC 12 warns falsely (-Wrestrict) about a literal before a temporary.
     std::string text(steps < 0 ? 1 : 0, '-');
     text += std::to_string(whole);
