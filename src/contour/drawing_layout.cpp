@@ -29,19 +29,6 @@ void add_arc(ExactBox& box, const ExactArc& arc) {
     }
 }
 
-}  // namespace
-
-void ExactBox::add(ExactPoint p) {
-    left = std::min(left, p.x);
-    right = std::max(right, p.x);
-    bottom = std::min(bottom, p.y);
-    top = std::max(top, p.y);
-}
-
-double ExactBox::size() const {
-    return empty() ? 0 : std::max(right - left, top - bottom);
-}
-
 ExactBox geometry_box(const ContourSet& contours) {
     ExactBox box;
     for (const SolutionContour& contour : contours) {
@@ -62,12 +49,26 @@ double label_height(const ExactBox& geometry) {
     return (size > 0 ? size : 1.0) * LABEL_HEIGHT_PER_SIZE;
 }
 
+}  // namespace
+
+void ExactBox::add(ExactPoint p) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    bottom = std::min(bottom, p.y);
+    top = std::max(top, p.y);
+}
+
+double ExactBox::size() const {
+    return empty() ? 0 : std::max(right - left, top - bottom);
+}
+
 ExactPoint label_corner(const ContourPoint& point, double height) {
     return {point.position.x + LABEL_OFFSET * height, point.position.y + LABEL_OFFSET * height};
 }
 
-ExactBox drawing_box(const ContourSet& contours, double height) {
+DrawingFrame drawing_frame(const ContourSet& contours) {
     ExactBox box = geometry_box(contours);
+    const double height = label_height(box);
     for (const SolutionContour& contour : contours)
         for (const ContourPoint& point : contour.points) {
             const ExactPoint corner = label_corner(point, height);
@@ -75,7 +76,7 @@ ExactBox drawing_box(const ContourSet& contours, double height) {
             box.add(corner);
             box.add({corner.x + LABEL_WIDTH_PER_CHAR * height * characters, corner.y + height});
         }
-    return box;
+    return {height, box};
 }
 
 }  // namespace kontur

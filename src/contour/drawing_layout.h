@@ -19,18 +19,18 @@ struct ExactBox {
     double size() const;
 };
 
-// The box round every arc, auxiliary line and named point of the contours.
-ExactBox geometry_box(const ContourSet& contours);
-
-// The height of the point names in a drawing of that box: a fortieth of its
-// larger side (of 1 for a box without size).
-double label_height(const ExactBox& geometry);
-
 // Where the name of a point starts: its lower-left corner.
 ExactPoint label_corner(const ContourPoint& point, double height);
 
-// The box round the geometry and the names of the points, each name taken
-// as a box of a generous width per character.
-ExactBox drawing_box(const ContourSet& contours, double label_height);
+// The layout of a drawing of the contours. label_height: the height of the
+// point names, a fortieth of the larger side of the box round every arc,
+// auxiliary line and named point (of 1 for a box without size). box: that
+// box with the names of the points, each name taken as a box of a generous
+// width per character.
+struct DrawingFrame {
+    double label_height;
+    ExactBox box;
+};
+DrawingFrame drawing_frame(const ContourSet& contours);
 
 }  // namespace kontur

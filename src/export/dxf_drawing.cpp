@@ -430,8 +430,7 @@ int dxf_colour_of(int attribute) {
 }
 
 std::string dxf_drawing(const ContourInput& input, const ContourSet& contours) {
-    const double height = label_height(geometry_box(contours));
-    ExactBox box = drawing_box(contours, height);
+    auto [height, box] = drawing_frame(contours);
     if (box.empty())
         box.add({});
     DxfWriter dxf;

@@ -148,8 +148,7 @@ std::string svg_picture(const ContourInput& input, const ContourSet& contours) {
                number(EMPTY_HEIGHT / 2 + EMPTY_TEXT_HEIGHT / 3) + "\" fill=\"" +
                colour_of(LIGHT_RED) + "\" font-family=\"sans-serif\" font-size=\"" +
                number(EMPTY_TEXT_HEIGHT) + "\">" + no_solution_text_utf8() + "</text>\n</svg>\n";
-    const double height = label_height(geometry_box(contours));
-    const ExactBox box = drawing_box(contours, height);
+    const auto [height, box] = drawing_frame(contours);
     const double margin = MARGIN * height;
     // The layers turn y upwards: the page's top edge is the drawing's largest y.
     std::string out =
