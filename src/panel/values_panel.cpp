@@ -1,21 +1,16 @@
 #include "panel/values_panel.h"
 
-#include <array>
 #include <initializer_list>
 #include <string_view>
 
+#include "calculation/calculation.h"
+#include "contour/point_names.h"
 #include "page_keys/page_keys.h"
 #include "text/fixed_text.h"
 
 namespace kontur {
 
 namespace {
-
-// Point names per list position: solution 1 centre, touch 1, touch 2, then solution 2.
-constexpr std::array<std::array<std::array<const char*, 3>, 2>, 2> POINT_LABELS = {{
-    {{{"M3:", "S1:", "S2:"}, {"M4:", "S3:", "S4:"}}},
-    {{{"M5:", "S5:", "S6:"}, {"M6:", "S7:", "S8:"}}},
-}};
 
 // A panel line put together in place: the heap is not used for drawing.
 using PanelText = CharBuffer<80>;
@@ -44,25 +39,30 @@ void add_radius(PanelLines& panel, float y, std::string_view name, float radius)
     panel.add(PANEL_POINT_LEFT, y, joined({"    ", name, " = ", number_to_text_buffer(radius)}));
 }
 
+// The third centre and the two touching points, each under its view's name and a colon.
 void add_solution(PanelLines& panel, float pen_x, float& pen_y, const CaseSolution& solution,
-                  const std::array<const char*, 3>& labels) {
+                  const PointNames& names) {
+    const auto add_point = [&](const char* name, float x, float y) {
+        add_point_values(panel, pen_x, pen_y, joined({name, ":"}), x, y);
+    };
     pen_y += PANEL_HEADING_STEP;
-    add_point_values(panel, pen_x, pen_y, labels[0], solution.centre_x, solution.centre_y);
+    add_point(names.third_centre, solution.centre_x, solution.centre_y);
     pen_y += PANEL_LINE_STEP;
-    add_point_values(panel, pen_x, pen_y, labels[1], solution.touch1_x, solution.touch1_y);
+    add_point(names.touch_1, solution.touch1_x, solution.touch1_y);
     pen_y += PANEL_LINE_STEP;
-    add_point_values(panel, pen_x, pen_y, labels[2], solution.touch2_x, solution.touch2_y);
+    add_point(names.touch_2, solution.touch2_x, solution.touch2_y);
 }
 
 // The points of one case: solution 1 unless zoom_solution is 2, solution 2
-// unless it is 1. Advances pen_y by 54 per listed solution.
+// unless it is 1, named as the views of the case's row name them. Advances
+// pen_y by 54 per listed solution.
 void add_case_values(PanelLines& panel, float pen_x, float& pen_y, const CaseSolution& solution_1,
                      const CaseSolution& solution_2, float list_position, float zoom_solution) {
-    const auto& labels = POINT_LABELS[list_position == 1 ? 1 : 0];
+    const CasePlace place{list_position == 1 ? 1 : 0};
     if (zoom_solution == 0 || zoom_solution == 1)
-        add_solution(panel, pen_x, pen_y, solution_1, labels[0]);
+        add_solution(panel, pen_x, pen_y, solution_1, view_point_names(view_of(place, 0)));
     if (zoom_solution == 0 || zoom_solution == 2)
-        add_solution(panel, pen_x, pen_y, solution_2, labels[1]);
+        add_solution(panel, pen_x, pen_y, solution_2, view_point_names(view_of(place, 1)));
 }
 
 // One given circle: its heading, its centre and its radius.
