@@ -5,8 +5,8 @@
 #include <string>
 
 #include "export/file_output.h"
-#include "platform/png/png_image.h"
 #include "icon/icon.h"
+#include "platform/png/png_image.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
