@@ -8,10 +8,9 @@ std::string cp437_to_utf8(std::string_view cp437) {
     std::string out;
     for (char c : cp437) {
         const auto code = static_cast<unsigned char>(c);
-        // Control codes and blanks read back as themselves where they are plain text.
-        const char32_t u =
-            (code < 32 || code == 0xFF) ? (code == 0xFF ? 0xA0 : ' ') : CP437_TO_UNICODE[code];
-        append_utf8(out, code == 0 ? U' ' : u);
+        // The codes below 32 are control codes in a text, not the pictures
+        // the table gives them: they are written as blanks.
+        append_utf8(out, code < 32 ? U' ' : CP437_TO_UNICODE[code]);
     }
     return out;
 }
