@@ -120,16 +120,8 @@ __attribute__((target("avx2"))) void scale_rows_avx2(const std::uint8_t* pixels,
 }  // namespace
 
 bool scaling_kernel_available(ScalingKernel kernel) {
-    switch (kernel) {
-        case ScalingKernel::Plain:
-            return true;
-#ifdef KONTUR_X86_SIMD
-        case ScalingKernel::Avx2:
-            return __builtin_cpu_supports("avx2");
-#endif
-        default:
-            return false;
-    }
+    // The processor's features have one owner: the whole-size conversion's.
+    return kernel == ScalingKernel::Plain || kernel_available(ConversionKernel::Avx2);
 }
 
 ScalingKernel best_scaling_kernel() {
