@@ -39,7 +39,8 @@ void bm_scaled_conversion_against_memcpy(benchmark::State& state) {
     double convert_seconds = 0, memcpy_seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        scaled_rows_to_colour_pixels(frame, PixelLayout::Argb8888, scale, band, out.data(), pitch);
+        scaled_rows_to_colour_pixels(frame, PixelLayout::Argb8888, scale, {&band, 1}, out.data(),
+                                     pitch);
         benchmark::ClobberMemory();
         const auto converted = Clock::now();
         std::memcpy(copy.data(), band_out, band_bytes);

@@ -30,8 +30,8 @@ TEST(ScaledPixels, EachPixelBecomesABlockOfItsColourAndNothingElseIsWritten) {
                 for (const RowBand band : bands) {
                     const std::size_t pitch = 4 * SCREEN_WIDTH * scale + 24;
                     std::vector<std::uint8_t> out(pitch * SCREEN_HEIGHT * scale, UNTOUCHED);
-                    scaled_rows_to_colour_pixels_with(kernel, picture.frame(), layout, scale, band,
-                                                      out.data(), pitch);
+                    scaled_rows_to_colour_pixels_with(kernel, picture.frame(), layout, scale,
+                                                      {&band, 1}, out.data(), pitch);
                     int wrong = 0, stray = 0;
                     for (int ty = 0; ty < SCREEN_HEIGHT * scale; ++ty) {
                         const int y = ty / scale;

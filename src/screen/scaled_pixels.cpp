@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -29,14 +30,15 @@ void copy_first_row_down(std::uint8_t* out, std::size_t pitch_bytes, int scale, 
 }
 
 void scale_rows_plain(const std::uint8_t* pixels, const ColourTable& colours, int scale,
-                      RowBand rows, std::uint8_t* out, std::size_t pitch_bytes) {
-    for (int y = rows.first; y < rows.end; ++y) {
-        const std::uint8_t* source = pixels + y * SCREEN_WIDTH;
-        std::uint32_t* target = row_at(out, pitch_bytes, y * scale);
-        for (int x = 0; x < SCREEN_WIDTH; ++x)
-            target = std::fill_n(target, scale, colours[source[x] & 0x0Fu]);
-        copy_first_row_down(out, pitch_bytes, scale, y);
-    }
+                      std::span<const RowBand> bands, std::uint8_t* out, std::size_t pitch_bytes) {
+    for (const RowBand& rows : bands)
+        for (int y = rows.first; y < rows.end; ++y) {
+            const std::uint8_t* source = pixels + y * SCREEN_WIDTH;
+            std::uint32_t* target = row_at(out, pitch_bytes, y * scale);
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                target = std::fill_n(target, scale, colours[source[x] & 0x0Fu]);
+            copy_first_row_down(out, pitch_bytes, scale, y);
+        }
 }
 
 #ifdef KONTUR_X86_SIMD
@@ -97,22 +99,23 @@ __attribute__((target("avx2"))) void scale_row_2(const std::uint8_t* source,
 
 __attribute__((target("avx2"))) void scale_rows_avx2(const std::uint8_t* pixels,
                                                      const ColourTable& colours, int scale,
-                                                     RowBand rows, std::uint8_t* out,
-                                                     std::size_t pitch_bytes) {
+                                                     std::span<const RowBand> bands,
+                                                     std::uint8_t* out, std::size_t pitch_bytes) {
     if (scale > 2) {
         // Each pixel is a run of scale equal words: the plain fill is as fast.
-        scale_rows_plain(pixels, colours, scale, rows, out, pitch_bytes);
+        scale_rows_plain(pixels, colours, scale, bands, out, pitch_bytes);
         return;
     }
     const HalfTables tables = half_tables(colours);
-    for (int y = rows.first; y < rows.end; ++y) {
-        const std::uint8_t* source = pixels + y * SCREEN_WIDTH;
-        std::uint32_t* target = row_at(out, pitch_bytes, y * scale);
-        if (scale == 1)
-            scale_row_1(source, tables, target);
-        else
-            scale_row_2(source, tables, target, pitch_bytes / 4);
-    }
+    for (const RowBand& rows : bands)
+        for (int y = rows.first; y < rows.end; ++y) {
+            const std::uint8_t* source = pixels + y * SCREEN_WIDTH;
+            std::uint32_t* target = row_at(out, pitch_bytes, y * scale);
+            if (scale == 1)
+                scale_row_1(source, tables, target);
+            else
+                scale_row_2(source, tables, target, pitch_bytes / 4);
+        }
 }
 
 #endif
@@ -130,22 +133,23 @@ ScalingKernel best_scaling_kernel() {
 }
 
 void scaled_rows_to_colour_pixels_with(ScalingKernel kernel, const Frame& frame, PixelLayout layout,
-                                       int scale, RowBand rows, std::uint8_t* out,
+                                       int scale, std::span<const RowBand> bands, std::uint8_t* out,
                                        std::size_t pitch_bytes) {
     const ColourTable colours = colour_table(*frame.palette, layout);
 #ifdef KONTUR_X86_SIMD
     if (kernel == ScalingKernel::Avx2) {
-        scale_rows_avx2(frame.pixels, colours, scale, rows, out, pitch_bytes);
+        scale_rows_avx2(frame.pixels, colours, scale, bands, out, pitch_bytes);
         return;
     }
 #endif
     (void)kernel;
-    scale_rows_plain(frame.pixels, colours, scale, rows, out, pitch_bytes);
+    scale_rows_plain(frame.pixels, colours, scale, bands, out, pitch_bytes);
 }
 
-void scaled_rows_to_colour_pixels(const Frame& frame, PixelLayout layout, int scale, RowBand rows,
-                                  std::uint8_t* out, std::size_t pitch_bytes) {
-    scaled_rows_to_colour_pixels_with(best_scaling_kernel(), frame, layout, scale, rows, out,
+void scaled_rows_to_colour_pixels(const Frame& frame, PixelLayout layout, int scale,
+                                  std::span<const RowBand> bands, std::uint8_t* out,
+                                  std::size_t pitch_bytes) {
+    scaled_rows_to_colour_pixels_with(best_scaling_kernel(), frame, layout, scale, bands, out,
                                       pitch_bytes);
 }
 

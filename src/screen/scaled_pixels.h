@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "screen/frame_pixels.h"
 #include "screen/screen.h"
@@ -16,13 +17,15 @@ struct RowBand {
     int end = 0;
 };
 
-// Writes the band's rows of the frame, each picture pixel as a block of
+// Writes the bands' rows of the frame, each picture pixel as a block of
 // scale x scale pixels in the layout: picture pixel (x, y) covers the target's
 // pixels from out + pitch_bytes * scale * y + 4 * scale * x. The target holds
 // at least scale * SCREEN_WIDTH pixels a row (pitch_bytes >= 4 * that, a
-// multiple of 4). Only the low 4 bits of an attribute count.
-void scaled_rows_to_colour_pixels(const Frame& frame, PixelLayout layout, int scale, RowBand rows,
-                                  std::uint8_t* out, std::size_t pitch_bytes);
+// multiple of 4). Only the low 4 bits of an attribute count. The colours are
+// looked up once for all the bands.
+void scaled_rows_to_colour_pixels(const Frame& frame, PixelLayout layout, int scale,
+                                  std::span<const RowBand> bands, std::uint8_t* out,
+                                  std::size_t pitch_bytes);
 
 // The ways of scaling: the fastest one this processor has is used; the plain
 // one stays reachable so that tests compare them.
@@ -30,7 +33,7 @@ enum class ScalingKernel { Plain, Avx2 };
 bool scaling_kernel_available(ScalingKernel kernel);
 ScalingKernel best_scaling_kernel();
 void scaled_rows_to_colour_pixels_with(ScalingKernel kernel, const Frame& frame, PixelLayout layout,
-                                       int scale, RowBand rows, std::uint8_t* out,
+                                       int scale, std::span<const RowBand> bands, std::uint8_t* out,
                                        std::size_t pitch_bytes);
 
 }  // namespace kontur

@@ -124,8 +124,7 @@ bool draw_bands(const Frame& frame, const std::vector<RowBand>& bands, PixelLayo
     const std::size_t pitch = static_cast<std::size_t>(surface.pitch);
     std::uint8_t* origin = static_cast<std::uint8_t*>(surface.pixels) +
                            pitch * static_cast<std::size_t>(place.top) + 4 * place.left;
-    for (const RowBand& band : bands)
-        scaled_rows_to_colour_pixels(frame, layout, place.scale, band, origin, pitch);
+    scaled_rows_to_colour_pixels(frame, layout, place.scale, bands, origin, pitch);
     if (SDL_MUSTLOCK(&surface))
         SDL_UnlockSurface(&surface);
     return true;
