@@ -23,42 +23,46 @@ SolutionContour solution_contour(const ContourInput& input, int case_index, int 
 
 constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180.0;
 
-struct Row {
-    const char* what;
-    ContourInput input;
+// The values as typed, and the input that stores them in single precision.
+struct Typed {
+    double x1, y1, r1, x2, y2, r2, r3;
 };
 
-ContourInput circles(float x1, float y1, float r1, float x2, float y2, float r2, float r3,
-                     float sector_1 = 60, float sector_2 = 60) {
+ContourInput circles(Typed t, float sector_1 = 60, float sector_2 = 60) {
     ContourInput in;
-    in.x1 = x1, in.y1 = y1, in.r1 = r1;
-    in.x2 = x2, in.y2 = y2, in.r2 = r2;
-    in.r3 = r3;
+    in.x1 = float(t.x1), in.y1 = float(t.y1), in.r1 = float(t.r1);
+    in.x2 = float(t.x2), in.y2 = float(t.y2), in.r2 = float(t.r2);
+    in.r3 = float(t.r3);
     in.sector_angle_1 = sector_1, in.sector_angle_2 = sector_2;
     return in;
 }
 
+struct Row {
+    const char* what;
+    Typed typed;
+    float sector_1 = 60, sector_2 = 60;
+};
+
 const Row ROWS[] = {
-    {"example", circles(0, 0, 2, 10, 0, 2, 8)},
-    {"negative coordinates", circles(-5, -3, 2, -15, -9, 3, 7)},
-    {"r3 below r1", circles(0, 0, 5, 12, 2, 3, 2)},
-    {"range limits",
-     circles(999.999f, -999.999f, 999.999f, -999.999f, 999.999f, 999.999f, 999.999f)},
-    {"thin triangle",
-     circles(-900.216f, -917.561f, 624.338f, -547.973f, 637.055f, 972.241f, 967.253f)},
-    {"negative radii", circles(-5, 3, -2, 10, 0, -2, 8)},
-    {"sectors 0 and 360", circles(0, 0, 2, 10, 0, 2, 8, 0, 360)},
-    {"sectors 359 and 180", circles(0, 0, 2, 10, 0, 2, 8, 359, 180)},
-    {"sectors 70 and 0", circles(1.5f, -2, 3, 12, 4, 1, 6.5f, 70, 0)},
+    {"example", {0, 0, 2, 10, 0, 2, 8}},
+    {"negative coordinates", {-5, -3, 2, -15, -9, 3, 7}},
+    {"r3 below r1", {0, 0, 5, 12, 2, 3, 2}},
+    {"range limits", {999.999, -999.999, 999.999, -999.999, 999.999, 999.999, 999.999}},
+    {"thin triangle", {-900.216, -917.561, 624.338, -547.973, 637.055, 972.241, 967.253}},
+    {"negative radii", {-5, 3, -2, 10, 0, -2, 8}},
+    {"sectors 0 and 360", {0, 0, 2, 10, 0, 2, 8}, 0, 360},
+    {"sectors 359 and 180", {0, 0, 2, 10, 0, 2, 8}, 359, 180},
+    {"sectors 70 and 0", {1.5, -2, 3, 12, 4, 1, 6.5}, 70, 0},
+    {"decimals single precision misses", {12.3, 45.6, 7.8, 40.1, 45.6, 5.5, 20.2}},
 };
 
 CaseResults solved(const ContourInput& input) {
     return calculate(input, 0).results;
 }
 
-double scale_of(const ContourInput& in) {
-    return std::max({std::fabs(in.x1), std::fabs(in.y1), std::fabs(in.r1), std::fabs(in.x2),
-                     std::fabs(in.y2), std::fabs(in.r2), std::fabs(in.r3), 1.0f});
+double scale_of(const Typed& t) {
+    return std::max({std::fabs(t.x1), std::fabs(t.y1), std::fabs(t.r1), std::fabs(t.x2),
+                     std::fabs(t.y2), std::fabs(t.r2), std::fabs(t.r3), 1.0});
 }
 
 double distance(ExactPoint p, ExactPoint q) {
@@ -79,7 +83,8 @@ ExactPoint heading(const ExactArc& arc, double degrees) {
 template <typename Check>
 void for_every_contour(float display_mode, Check check) {
     for (const Row& row : ROWS) {
-        const CaseResults results = solved(row.input);
+        const ContourInput input = circles(row.typed, row.sector_1, row.sector_2);
+        const CaseResults results = solved(input);
         for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
             if (results.case_solved[case_index] != 1)
                 continue;
@@ -87,36 +92,36 @@ void for_every_contour(float display_mode, Check check) {
                 SCOPED_TRACE(::testing::Message()
                              << row.what << ", case " << case_index + 1 << ", solution " << number
                              << ", mode " << display_mode);
-                check(row.input, results.case_solutions[case_index][number - 1],
-                      solution_contour(row.input, case_index, number, display_mode,
-                                       view_point_names(0)));
+                check(
+                    row, results.case_solutions[case_index][number - 1],
+                    solution_contour(input, case_index, number, display_mode, view_point_names(0)));
             }
         }
     }
 }
 
 // The third centre lies at r1 +- r3 from M1 and r2 +- r3 from M2, the
-// touching points on both circles, to 1e-9 of the largest magnitude, even
-// where the single-precision centre misses by far more; and it is the
-// single-precision solution of the same number.
+// touching points on both circles, to 1e-9 of the largest magnitude, all of
+// them the values as typed, even where the single-precision centre misses by
+// far more; and it is the single-precision solution of the same number.
 TEST(SolutionContour, CentreAndTouchingPointsAreExact) {
-    for_every_contour(
-        0, [](const ContourInput& in, const CaseSolution& single, const SolutionContour& c) {
-            const double tolerance = 1e-9 * scale_of(in);
-            const CaseSides sides = case_sides(c.case_index);
-            const double r1 = in.r1, r2 = in.r2, r3 = in.r3;
-            const ExactPoint m1{in.x1, in.y1}, m2{in.x2, in.y2};
-            EXPECT_NEAR(distance(c.third_centre, m1),
-                        std::fabs(sides.outside_1 ? r1 + r3 : r3 - r1), tolerance);
-            EXPECT_NEAR(distance(c.third_centre, m2),
-                        std::fabs(sides.outside_2 ? r2 + r3 : r3 - r2), tolerance);
-            EXPECT_NEAR(distance(c.touch_1, m1), std::fabs(r1), tolerance);
-            EXPECT_NEAR(distance(c.touch_2, m2), std::fabs(r2), tolerance);
-            EXPECT_NEAR(distance(c.touch_1, c.third_centre), std::fabs(r3), tolerance);
-            EXPECT_NEAR(distance(c.touch_2, c.third_centre), std::fabs(r3), tolerance);
-            EXPECT_LT(distance(c.third_centre, {single.centre_x, single.centre_y}),
-                      0.02 * scale_of(in));
-        });
+    for_every_contour(0, [](const Row& row, const CaseSolution& single, const SolutionContour& c) {
+        const Typed& in = row.typed;
+        const double tolerance = 1e-9 * scale_of(in);
+        const CaseSides sides = case_sides(c.case_index);
+        const double r1 = in.r1, r2 = in.r2, r3 = in.r3;
+        const ExactPoint m1{in.x1, in.y1}, m2{in.x2, in.y2};
+        EXPECT_NEAR(distance(c.third_centre, m1), std::fabs(sides.outside_1 ? r1 + r3 : r3 - r1),
+                    tolerance);
+        EXPECT_NEAR(distance(c.third_centre, m2), std::fabs(sides.outside_2 ? r2 + r3 : r3 - r2),
+                    tolerance);
+        EXPECT_NEAR(distance(c.touch_1, m1), std::fabs(r1), tolerance);
+        EXPECT_NEAR(distance(c.touch_2, m2), std::fabs(r2), tolerance);
+        EXPECT_NEAR(distance(c.touch_1, c.third_centre), std::fabs(r3), tolerance);
+        EXPECT_NEAR(distance(c.touch_2, c.third_centre), std::fabs(r3), tolerance);
+        EXPECT_LT(distance(c.third_centre, {single.centre_x, single.centre_y}),
+                  0.02 * scale_of(in));
+    });
 }
 
 // Every arc is on its circle, its angles name its end points, consecutive
@@ -125,8 +130,8 @@ TEST(SolutionContour, CentreAndTouchingPointsAreExact) {
 // sweeps s.
 TEST(SolutionContour, ArcsFormOneSmoothChain) {
     for (const float mode : {0.0f, 1.0f}) {
-        for_every_contour(mode, [](const ContourInput& in, const CaseSolution&,
-                                   const SolutionContour& c) {
+        for_every_contour(mode, [](const Row& row, const CaseSolution&, const SolutionContour& c) {
+            const Typed& in = row.typed;
             const double tolerance = 1e-9 * scale_of(in);
             const auto arcs = c.arcs();
             ASSERT_FALSE(arcs.empty());
@@ -161,7 +166,7 @@ TEST(SolutionContour, ArcsFormOneSmoothChain) {
             EXPECT_EQ(arcs.front().start, c.lines[0].to);
             EXPECT_EQ(arcs.back().end, c.lines[5].to);
             for (const auto& [circle, sector] :
-                 {std::pair{CIRCLE_1, in.sector_angle_1}, std::pair{CIRCLE_2, in.sector_angle_2}}) {
+                 {std::pair{CIRCLE_1, row.sector_1}, std::pair{CIRCLE_2, row.sector_2}}) {
                 double swept = 0;
                 for (const ExactArc& arc : arcs)
                     if (arc.circle == circle)
@@ -182,8 +187,8 @@ TEST(SolutionContour, EmptyAndWholeSectors) {
     const Sectors table[] = {{60, 60, 3}, {0, 60, 2}, {0, 0, 1}, {360, 0, 3}, {360, 360, 5}};
     for (const Sectors& s : table) {
         SCOPED_TRACE(::testing::Message() << "sectors " << s.first << ", " << s.second);
-        const SolutionContour c = solution_contour(circles(0, 0, 2, 10, 0, 2, 8, s.first, s.second),
-                                                   0, 1, 0, view_point_names(0));
+        const SolutionContour c = solution_contour(
+            circles({0, 0, 2, 10, 0, 2, 8}, s.first, s.second), 0, 1, 0, view_point_names(0));
         EXPECT_EQ(c.arc_count, s.arcs);
         if (s.first == 0) {
             EXPECT_EQ(c.arcs().front().start, c.touch_1);
@@ -230,6 +235,25 @@ TEST(SolutionContour, TakesTheSidesTheScreenDraws) {
                         << "arc " << i;
                 }
             }
+}
+
+// The given circles are the decimals typed, not their single-precision
+// neighbours: 12.3 is stored as 12.300000190734863.
+TEST(SolutionContour, GivenCirclesAreTheTypedDecimals) {
+    const SolutionContour c = solution_contour(circles({12.3, 45.6, 7.8, 40.1, 45.6, 5.5, 20.2}), 0,
+                                               1, 0, view_point_names(0));
+    EXPECT_EQ(c.points[0].position, (ExactPoint{12.3, 45.6}));
+    EXPECT_EQ(c.points[1].position, (ExactPoint{40.1, 45.6}));
+    EXPECT_EQ(c.arcs()[0].radius, 7.8);
+    EXPECT_EQ(c.arcs()[0].centre, (ExactPoint{12.3, 45.6}));
+    EXPECT_EQ(c.arcs()[2].radius, 5.5);
+    EXPECT_EQ(c.arcs()[1].radius, 20.2);
+    const EnteredCircles limits =
+        entered_circles(circles({999.999, -999.999, -0.001, 0.001, 0, 0, 0}, 359, 0));
+    EXPECT_EQ(limits.m1, (ExactPoint{999.999, -999.999}));
+    EXPECT_EQ(limits.r1, -0.001);
+    EXPECT_EQ(limits.m2.x, 0.001);
+    EXPECT_EQ(limits.sector_1, 359);
 }
 
 TEST(SolutionContour, NamesItsPoints) {

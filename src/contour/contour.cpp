@@ -47,12 +47,12 @@ struct Placement {
     double k1, k2;
 };
 
-Placement place(const ContourInput& in, int case_index, int solution_number) {
+Placement place(const EnteredCircles& in, int case_index, int solution_number) {
     const CaseSides sides = case_sides(case_index);
     const double r1 = in.r1, r2 = in.r2, r3 = in.r3;
     const double d1 = sides.outside_1 ? r1 + r3 : r3 - r1;
     const double d2 = sides.outside_2 ? r2 + r3 : r3 - r2;
-    const ExactPoint m1{in.x1, in.y1}, m2{in.x2, in.y2};
+    const ExactPoint m1 = in.m1, m2 = in.m2;
     const double ux = m2.x - m1.x, uy = m2.y - m1.y;
     const double distance = std::sqrt(ux * ux + uy * uy);
     const double a = (d1 * d1 + distance * distance - d2 * d2) / (2 * distance);
@@ -127,17 +127,34 @@ Sector sector_of(double degrees) {
     return degrees < FULL_TURN ? Sector::Part : Sector::Whole;
 }
 
+// The data entry keeps coordinates and radii to the thousandth.
+constexpr double THOUSANDTHS = 1000.0;
+
+double entered_decimal(float stored) {
+    // The quotient of two whole numbers is the double nearest the decimal.
+    return std::round(static_cast<double>(stored) * THOUSANDTHS) / THOUSANDTHS;
+}
+
 }  // namespace
+
+EnteredCircles entered_circles(const ContourInput& in) {
+    return {{entered_decimal(in.x1), entered_decimal(in.y1)},
+            {entered_decimal(in.x2), entered_decimal(in.y2)},
+            entered_decimal(in.r1),
+            entered_decimal(in.r2),
+            entered_decimal(in.r3),
+            std::round(static_cast<double>(in.sector_angle_1)),
+            std::round(static_cast<double>(in.sector_angle_2))};
+}
 
 void fill_solution_contour(SolutionContour& c, const ContourInput& input, int case_index,
                            int solution_number, float display_mode, const PointNames& names) {
     const ArcSides sides = arc_sides(case_index, arc_flag_of(solution_number, display_mode));
-    const Placement p = place(input, case_index, solution_number);
-    const ExactPoint m1{input.x1, input.y1}, m2{input.x2, input.y2};
-    const double r1 = std::fabs(static_cast<double>(input.r1));
-    const double r2 = std::fabs(static_cast<double>(input.r2));
-    const double r3 = std::fabs(static_cast<double>(input.r3));
-    const double s1 = input.sector_angle_1, s2 = input.sector_angle_2;
+    const EnteredCircles entered = entered_circles(input);
+    const Placement p = place(entered, case_index, solution_number);
+    const ExactPoint m1 = entered.m1, m2 = entered.m2;
+    const double r1 = std::fabs(entered.r1), r2 = std::fabs(entered.r2), r3 = std::fabs(entered.r3);
+    const double s1 = entered.sector_1, s2 = entered.sector_2;
 
     // Seen in the y-up frame, a sector before its tangency point on the
     // screen lies counter-clockwise of it: circle 1's chain then comes back

@@ -2,8 +2,8 @@
 // the chain of circle 1's sector arc, the third circle's arc and circle 2's
 // sector arc, travelled from the free end of circle 1's sector through the
 // two touching points to the free end of circle 2's sector. Worked out in
-// double precision from the entered values as stored, in the user's units
-// with y upwards, on the sides the result pages draw for the display mode.
+// double precision from the entered decimals (entered_circles), in the
+// user's units with y upwards, on the sides the result pages draw for the display mode.
 // A sector of 0 degrees is no arc (the chain starts or ends at the touching
 // point); one of 360 degrees is the whole circle as two half-circles that
 // leave and reach the touching point, so the chain stays one path.
@@ -22,6 +22,17 @@ struct ExactPoint {
     double x = 0, y = 0;
     bool operator==(const ExactPoint&) const = default;
 };
+
+// The entered values as the decimals that were typed, in double: a stored
+// coordinate or radius taken back to its thousandths (the data entry keeps
+// nothing finer), a sector angle to its whole degrees. 12.3, stored as
+// 12.30000019..., is 12.3 again, so a drawing writes what the user typed.
+struct EnteredCircles {
+    ExactPoint m1, m2;
+    double r1 = 0, r2 = 0, r3 = 0;  // signed, as entered
+    double sector_1 = 0, sector_2 = 0;
+};
+EnteredCircles entered_circles(const ContourInput& input);
 
 // Which circle an arc lies on: 1 and 2 are the given circles, 3 the third one.
 inline constexpr int CIRCLE_1 = 1, THIRD_CIRCLE = 3, CIRCLE_2 = 2;
