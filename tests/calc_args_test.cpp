@@ -67,8 +67,15 @@ TEST(CalcArgs, ReadsTheNewOptions) {
 
 struct Refusal {
     std::vector<std::string> arguments;
-    const char* message;
+    std::string message;
 };
+
+// The refusal of a number whose text would not fit the G-code.
+std::string beyond(const char* shown) {
+    return std::string(shown) +
+           ": zu gro\xC3\x9F f\xC3\xBCr den G-Code (h\xC3\xB6"
+           "chstens 1000000000 dem Betrag nach)";
+}
 
 TEST(CalcArgs, RefusesWithOneLineThatNamesTheArgument) {
     const Refusal refusals[] = {
@@ -107,6 +114,20 @@ TEST(CalcArgs, RefusesWithOneLineThatNamesTheArgument) {
          "--feed: der Vorschub muss gr\xC3\xB6\xC3\x9F"
          "er als 0 sein"},
         {with({"--safe-z", "-1", "--depth", "-1"}, SEVEN),
+         "--safe-z: die sichere H\xC3\xB6he muss \xC3\xBC"
+         "ber der Tiefe (--depth) liegen"},
+        // Numbers are checked as the program writes them: no text beyond
+        // 1e9, no feed that rounds to 0, no safe height that rounds onto the depth.
+        {with({"--safe-z", "1e15"}, SEVEN), beyond("--safe-z \"1e15\"")},
+        {with({"--depth", "-1e20"}, SEVEN), beyond("--depth \"-1e20\"")},
+        {with({"--feed", "1e308"}, SEVEN), beyond("--feed \"1e308\"")},
+        {with({"--feed", "0.00004"}, SEVEN),
+         "--feed: der Vorschub muss gr\xC3\xB6\xC3\x9F"
+         "er als 0 sein"},
+        {with({"--safe-z", "0.00004"}, SEVEN),
+         "--safe-z: die sichere H\xC3\xB6he muss \xC3\xBC"
+         "ber der Tiefe (--depth) liegen"},
+        {with({"--safe-z", "-1.00004", "--depth", "-1"}, SEVEN),
          "--safe-z: die sichere H\xC3\xB6he muss \xC3\xBC"
          "ber der Tiefe (--depth) liegen"},
         // The batch takes its values from its file and writes no drawings.

@@ -113,6 +113,11 @@ double measure_of(const char* option, std::string_view typed) {
     const double value = parse_number(number);
     if (text.empty() || number_length(number) != number.size() || !std::isfinite(value))
         fail(std::string(option) + " " + quoted(typed) + ": keine Zahl");
+    if (std::fabs(value) > GCODE_MAX_VALUE)
+        fail(std::string(option) + " " + quoted(typed) +
+             ": zu gro\xC3\x9F f\xC3\xBCr den G-Code (h\xC3\xB6"
+             "chstens " +
+             std::to_string(static_cast<long long>(GCODE_MAX_VALUE)) + " dem Betrag nach)");
     return value;
 }
 
@@ -254,11 +259,11 @@ void check_combination(const CalcRequest& request) {
         fail(
             "--gcode braucht --solution K.S: der G-Code f\xC3\xA4hrt die Kontur einer "
             "L\xC3\xB6sung ab");
-    if (request.cut.feed <= 0)
+    if (gcode_written(request.cut.feed) <= 0)
         fail(
             "--feed: der Vorschub muss gr\xC3\xB6\xC3\x9F"
             "er als 0 sein");
-    if (request.cut.safe_z <= request.cut.depth)
+    if (gcode_written(request.cut.safe_z) <= gcode_written(request.cut.depth))
         fail(
             "--safe-z: die sichere H\xC3\xB6he muss \xC3\xBC"
             "ber der Tiefe (--depth) liegen");

@@ -163,6 +163,10 @@ class ChainWriter {
 
 }  // namespace
 
+double gcode_written(double value) {
+    return static_cast<double>(steps_of(value)) / static_cast<double>(STEPS_PER_MM);
+}
+
 std::string gcode_program(const ContourInput& input, float display_mode,
                           const SolutionContour& contour, const GcodeSettings& settings) {
     std::string out = header(input, display_mode, contour, settings);

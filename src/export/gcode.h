@@ -23,6 +23,14 @@ inline constexpr int GCODE_DECIMALS = 4;
 // An arc of a smaller radius (mm) is written as straight moves: interpreters
 // take it for an arc of zero radius and stop.
 inline constexpr double GCODE_MIN_ARC_RADIUS = 0.002;
+// No number the program writes may be larger than this: its text would not
+// fit a controller's word, nor its steps a whole number.
+inline constexpr double GCODE_MAX_VALUE = 1e9;
+
+// value as the program writes it, rounded to GCODE_DECIMALS decimals; value
+// lies within GCODE_MAX_VALUE. Settings are checked on what is written, so
+// that a feed of 0.00004 is no feed of 0.0000.
+double gcode_written(double value);
 
 // The program: a comment with the entered values, the case and the solution;
 // the modes; a rapid move to the safe height and over the start; the feed
