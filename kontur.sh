@@ -2,7 +2,9 @@
 # Sets up what is missing on a Debian machine, builds, and then either starts
 # the program (./kontur.sh run) or runs every test (./kontur.sh test).
 set -euo pipefail
+caller_dir=$PWD
 cd "$(dirname "$0")"
+repo_dir=$PWD
 
 # What building and starting the program needs, and what only the tests need.
 RUN_PACKAGES=(cmake make g++ pkg-config zlib1g-dev libsdl2-dev libx11-dev libpng-dev nlohmann-json3-dev
@@ -77,12 +79,16 @@ build() {  # build FOLDER [cmake options...]: configures and builds everything
 
 case "${1:-}" in
     run)
+        shift
         install_missing "${RUN_PACKAGES[@]}"
         # A new build folder is configured without the tests; one that exists
-        # keeps its settings. Either way only the program itself is built.
+        # keeps its settings. Either way only the two programs are built.
         [ -f build/CMakeCache.txt ] || configure build -DKONTUR_WERROR=ON -DKONTUR_TESTS=OFF
-        cmake --build build -j "$JOBS" --target kontur
-        exec ./build/kontur
+        cmake --build build -j "$JOBS" --target kontur kontur-calc
+        # The program runs where it was called from, so its arguments and its
+        # saved files mean what the caller meant.
+        cd "$caller_dir"
+        exec "$repo_dir/build/kontur" "$@"
         ;;
     test)
         install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
@@ -101,7 +107,7 @@ case "${1:-}" in
         exec ctest -j "$JOBS" --output-on-failure --timeout 900
         ;;
     *)
-        echo "usage: ./kontur.sh run | test" >&2
+        echo "usage: ./kontur.sh run [ARGS...] | test" >&2
         exit 2
         ;;
 esac
