@@ -54,6 +54,9 @@ const Row ROWS[] = {
     {"sectors 359 and 180", {0, 0, 2, 10, 0, 2, 8}, 359, 180},
     {"sectors 70 and 0", {1.5, -2, 3, 12, 4, 1, 6.5}, 70, 0},
     {"decimals single precision misses", {12.3, 45.6, 7.8, 40.1, 45.6, 5.5, 20.2}},
+    // Case 4 is solved in single precision, but its circles of the centre's
+    // distances miss each other by 2.6e-6 in double.
+    {"near a double root", {-64.938, 75.515, 40.525, -28.333, -78.177, 59.158, 69.679}},
 };
 
 CaseResults solved(const ContourInput& input) {
@@ -67,6 +70,26 @@ double scale_of(const Typed& t) {
 
 double distance(ExactPoint p, ExactPoint q) {
     return std::hypot(p.x - q.x, p.y - q.y);
+}
+
+// The centre's distances from M1 and M2 in a case.
+std::pair<double, double> centre_distances(const Typed& in, int case_index) {
+    const CaseSides sides = case_sides(case_index);
+    return {std::fabs(sides.outside_1 ? in.r1 + in.r3 : in.r3 - in.r1),
+            std::fabs(sides.outside_2 ? in.r2 + in.r3 : in.r3 - in.r2)};
+}
+
+// How far the circles of those distances about M1 and M2 miss each other.
+double offset_gap(const Typed& in, int case_index) {
+    const auto [d1, d2] = centre_distances(in, case_index);
+    const double between = distance({in.x1, in.y1}, {in.x2, in.y2});
+    return std::max({0.0, between - d1 - d2, std::fabs(d1 - d2) - between});
+}
+
+// What the contour promises: 1e-9 of the largest magnitude, or half the gap
+// of offset circles that do not quite meet.
+double promised(const Typed& in, int case_index) {
+    return 1e-9 * scale_of(in) + offset_gap(in, case_index) / 2;
 }
 
 ExactPoint at_angle(const ExactArc& arc, double degrees) {
@@ -101,27 +124,27 @@ void for_every_contour(float display_mode, Check check) {
 }
 
 // The third centre lies at r1 +- r3 from M1 and r2 +- r3 from M2, the
-// touching points on both circles, to 1e-9 of the largest magnitude, all of
-// them the values as typed, even where the single-precision centre misses by
-// far more; and it is the single-precision solution of the same number.
+// touching points on both circles, to 1e-9 of the largest magnitude (or half
+// the gap of offset circles that just miss), all of them the values as
+// typed, even where the single-precision centre misses by far more; and it
+// is the single-precision solution of the same number.
 TEST(SolutionContour, CentreAndTouchingPointsAreExact) {
     for_every_contour(0, [](const Row& row, const CaseSolution& single, const SolutionContour& c) {
         const Typed& in = row.typed;
-        const double tolerance = 1e-9 * scale_of(in);
-        const CaseSides sides = case_sides(c.case_index);
-        const double r1 = in.r1, r2 = in.r2, r3 = in.r3;
+        const double exact = 1e-9 * scale_of(in), tolerance = promised(in, c.case_index);
         const ExactPoint m1{in.x1, in.y1}, m2{in.x2, in.y2};
-        EXPECT_NEAR(distance(c.third_centre, m1), std::fabs(sides.outside_1 ? r1 + r3 : r3 - r1),
-                    tolerance);
-        EXPECT_NEAR(distance(c.third_centre, m2), std::fabs(sides.outside_2 ? r2 + r3 : r3 - r2),
-                    tolerance);
-        EXPECT_NEAR(distance(c.touch_1, m1), std::fabs(r1), tolerance);
-        EXPECT_NEAR(distance(c.touch_2, m2), std::fabs(r2), tolerance);
-        EXPECT_NEAR(distance(c.touch_1, c.third_centre), std::fabs(r3), tolerance);
-        EXPECT_NEAR(distance(c.touch_2, c.third_centre), std::fabs(r3), tolerance);
+        const auto [d1, d2] = centre_distances(in, c.case_index);
+        EXPECT_NEAR(distance(c.third_centre, m1), d1, tolerance);
+        EXPECT_NEAR(distance(c.third_centre, m2), d2, tolerance);
+        EXPECT_NEAR(distance(c.touch_1, m1), std::fabs(in.r1), exact);
+        EXPECT_NEAR(distance(c.touch_2, m2), std::fabs(in.r2), exact);
+        EXPECT_NEAR(distance(c.touch_1, c.third_centre), std::fabs(in.r3), tolerance);
+        EXPECT_NEAR(distance(c.touch_2, c.third_centre), std::fabs(in.r3), tolerance);
         EXPECT_LT(distance(c.third_centre, {single.centre_x, single.centre_y}),
                   0.02 * scale_of(in));
     });
+    // The row near a double root does reach the case of a gap.
+    EXPECT_GT(offset_gap(std::end(ROWS)[-1].typed, 3), 1e-6);
 }
 
 // Every arc is on its circle, its angles name its end points, consecutive
@@ -132,7 +155,7 @@ TEST(SolutionContour, ArcsFormOneSmoothChain) {
     for (const float mode : {0.0f, 1.0f}) {
         for_every_contour(mode, [](const Row& row, const CaseSolution&, const SolutionContour& c) {
             const Typed& in = row.typed;
-            const double tolerance = 1e-9 * scale_of(in);
+            const double tolerance = promised(in, c.case_index);
             const auto arcs = c.arcs();
             ASSERT_FALSE(arcs.empty());
             for (std::size_t i = 0; i < arcs.size(); ++i) {

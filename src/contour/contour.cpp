@@ -47,6 +47,24 @@ struct Placement {
     double k1, k2;
 };
 
+// How far along M1 -> M2 the middle of the closest approach of two circles
+// about M1 and M2 lies, for circles (of radii rho1, rho2, centres D apart)
+// that do not meet: apart, or one inside the other.
+double closest_approach_middle(double rho1, double rho2, double distance) {
+    if (rho1 >= distance + rho2)
+        return (rho1 + distance + rho2) / 2;
+    if (rho2 >= distance + rho1)
+        return (distance - rho1 - rho2) / 2;
+    return (rho1 + distance - rho2) / 2;
+}
+
+// The factor that puts M + k (C - M) at distance |r| from M, C lying at
+// about |d| from M.
+double onto_circle(double k, ExactPoint to_centre, double d) {
+    const double length = std::hypot(to_centre.x, to_centre.y);
+    return length > 0 ? k * std::fabs(d) / length : k;
+}
+
 Placement place(const EnteredCircles& in, int case_index, int solution_number) {
     const CaseSides sides = case_sides(case_index);
     const double r1 = in.r1, r2 = in.r2, r3 = in.r3;
@@ -55,9 +73,15 @@ Placement place(const EnteredCircles& in, int case_index, int solution_number) {
     const ExactPoint m1 = in.m1, m2 = in.m2;
     const double ux = m2.x - m1.x, uy = m2.y - m1.y;
     const double distance = std::sqrt(ux * ux + uy * uy);
-    const double a = (d1 * d1 + distance * distance - d2 * d2) / (2 * distance);
     const double heron =
         (d2 - d1 + distance) * (d2 + d1 - distance) * (d1 + distance - d2) * (d1 + distance + d2);
+    // The single-precision calculation solves a case whose circles of the
+    // centre's distances (d1 about M1, d2 about M2) miss each other by a
+    // rounding's width near a double root: the centre is then the point that
+    // meets both distances best, half the gap from either circle.
+    const bool offsets_meet = heron >= 0;
+    const double a = offsets_meet ? (d1 * d1 + distance * distance - d2 * d2) / (2 * distance)
+                                  : closest_approach_middle(std::fabs(d1), std::fabs(d2), distance);
     // Solution 1 lies to the left of M1 -> M2 for a positive d1 (the solver's
     // angle_1 turns from that direction by the triangle's angle at M1).
     const double across = std::sqrt(std::fmax(heron, 0.0)) / (2 * distance);
@@ -65,9 +89,15 @@ Placement place(const EnteredCircles& in, int case_index, int solution_number) {
     const ExactPoint to_centre{(a * ux - h * uy) / distance, (a * uy + h * ux) / distance};
     const ExactPoint centre{m1.x + to_centre.x, m1.y + to_centre.y};
     const ExactPoint from_m2{centre.x - m2.x, centre.y - m2.y};
-    // Touching from outside puts the point towards the centre, enclosing on the far side.
-    const double k1 = (sides.outside_1 ? r1 : -r1) / d1;
-    const double k2 = (sides.outside_2 ? r2 : -r2) / d2;
+    // Touching from outside puts the point towards the centre, enclosing on
+    // the far side; on the given circle even where the centre misses its
+    // distance by half a gap.
+    double k1 = (sides.outside_1 ? r1 : -r1) / d1;
+    double k2 = (sides.outside_2 ? r2 : -r2) / d2;
+    if (!offsets_meet) {
+        k1 = onto_circle(k1, to_centre, d1);
+        k2 = onto_circle(k2, from_m2, d2);
+    }
     return {centre,
             {m1.x + to_centre.x * k1, m1.y + to_centre.y * k1},
             {m2.x + from_m2.x * k2, m2.y + from_m2.y * k2},
