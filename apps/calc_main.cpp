@@ -10,16 +10,16 @@
 #include <iostream>
 
 #include "calculation/calculation.h"
-#include "export/batch.h"
-#include "export/calc_args.h"
+#include "cli/batch.h"
+#include "cli/calc_args.h"
 #include "export/contours.h"
 #include "export/dxf_drawing.h"
-#include "export/file_output.h"
 #include "export/gcode.h"
-#include "export/printable.h"
 #include "export/reports.h"
 #include "export/selection.h"
 #include "export/svg_picture.h"
+#include "files/file_output.h"
+#include "files/printable.h"
 #include "text/shared_strings.h"
 
 namespace {

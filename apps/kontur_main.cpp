@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "export/printable.h"
+#include "files/printable.h"
 #include "page_keys/page_keys.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/window_save.h"

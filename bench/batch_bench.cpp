@@ -15,7 +15,7 @@
 
 #include "bench_setup.h"
 #include "calculation/calculation.h"
-#include "export/batch.h"
+#include "cli/batch.h"
 
 namespace {
 

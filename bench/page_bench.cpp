@@ -12,7 +12,7 @@
 
 #include "app/pages.h"
 #include "bench_setup.h"
-#include "screen/frame_pixels.h"
+#include "present/frame_pixels.h"
 
 namespace {
 

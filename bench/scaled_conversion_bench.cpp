@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "screen/scaled_pixels.h"
+#include "present/scaled_pixels.h"
 
 namespace {
 

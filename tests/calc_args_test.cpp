@@ -1,6 +1,6 @@
 // kontur-calc's command line read in the process: the options of the
 // drawings, the G-code and the batch, and the rules between them.
-#include "export/calc_args.h"
+#include "cli/calc_args.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Which rows a device redraws: exactly those that changed, so that a device
 // drawing only them always shows the Screen's picture.
-#include "screen/changed_rows.h"
+#include "present/changed_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The one writer of every output file: what stands at the target's name, the
 // links, the names, the permissions and the signals that end a write.
-#include "export/file_output.h"
+#include "files/file_output.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

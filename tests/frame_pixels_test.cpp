@@ -1,6 +1,6 @@
 // The 32-bit picture the devices show: every kernel, both layouts, a row pitch
 // wider than the picture, attribute bytes with high bits set.
-#include "screen/frame_pixels.h"
+#include "present/frame_pixels.h"
 
 #include <gtest/gtest.h>
 

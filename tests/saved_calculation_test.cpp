@@ -1,13 +1,13 @@
 // Saving a calculation as the window's Ctrl+S does: the names, never replacing
 // an earlier save, the files' contents, and a folder that cannot take them.
-#include "export/saved_calculation.h"
+#include "platform/sdl/saved_calculation.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "export/file_output.h"
+#include "files/file_output.h"
 #include "support/example_input.h"
 #include "support/scratch.h"
 

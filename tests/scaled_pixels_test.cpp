@@ -1,6 +1,6 @@
 // The picture enlarged by whole multiples into a window's pixels: every kernel,
 // both layouts, several scales, a band of rows inside a padded target.
-#include "screen/scaled_pixels.h"
+#include "present/scaled_pixels.h"
 
 #include <gtest/gtest.h>
 

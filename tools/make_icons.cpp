@@ -4,9 +4,9 @@
 #include <iostream>
 #include <string>
 
-#include "export/file_output.h"
+#include "files/file_output.h"
 #include "icon/icon.h"
-#include "platform/png/png_image.h"
+#include "png/png_image.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -29,7 +29,7 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKONTUR_WERROR=ON \
         -DKONTUR_TESTS=OFF -DKONTUR_SDL=OFF >/dev/null
 fi
-cmake --build "$native" -j "$jobs" --target kontur_core alphaw icons
+cmake --build "$native" -j "$jobs" --target kontur_screen alphaw icons
 
 emcmake cmake -S "$root/web" -B "$native/web-wasm" -DCMAKE_BUILD_TYPE=Release \
     -DKONTUR_WERROR=ON -DKONTUR_NATIVE_BUILD="$native" -DKONTUR_WEB_OUT="$out" >/dev/null

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "contour/arc_sides.h"
+#include "arcs/arc_sides.h"
 #include "geometry/geometry.h"
 
 namespace kontur {

@@ -12,7 +12,7 @@
 #include <array>
 #include <span>
 
-#include "contour/point_names.h"
+#include "arcs/point_names.h"
 #include "model/model.h"
 
 namespace kontur {

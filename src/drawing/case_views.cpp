@@ -1,6 +1,6 @@
 #include "drawing/case_views.h"
 
-#include "contour/arc_sides.h"
+#include "arcs/arc_sides.h"
 #include "drawing/angles.h"
 #include "text/shared_strings.h"
 

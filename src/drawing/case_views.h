@@ -2,7 +2,7 @@
 // solutions with the arcs chosen by case and display mode, and the frames.
 #pragma once
 
-#include "contour/arc_sides.h"
+#include "arcs/arc_sides.h"
 #include "drawing/solution_drawing.h"
 #include "font/glyph_font.h"
 #include "model/model.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "contour/point_names.h"
+#include "arcs/point_names.h"
 #include "drawing/solution_view.h"
 #include "font/glyph_font.h"
 #include "model/model.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "contour/point_names.h"
+#include "arcs/point_names.h"
 #include "export/json_writer.h"
 #include "text/blanks.h"
 #include "text/fixed_text.h"

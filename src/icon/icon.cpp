@@ -8,7 +8,7 @@
 #include <string>
 
 #include "palette/run_palette.h"
-#include "screen/frame_pixels.h"
+#include "present/frame_pixels.h"
 
 namespace kontur {
 

@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "arcs/point_names.h"
 #include "calculation/calculation.h"
-#include "contour/point_names.h"
 #include "page_keys/page_keys.h"
 #include "text/fixed_text.h"
 

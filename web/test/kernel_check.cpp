@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "screen/frame_pixels.h"
+#include "present/frame_pixels.h"
 
 namespace {
 

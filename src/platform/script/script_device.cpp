@@ -6,8 +6,8 @@
 #include <memory>
 #include <ostream>
 
-#include "export/file_output.h"
-#include "platform/png/png_image.h"
+#include "files/file_output.h"
+#include "png/png_image.h"
 #include "screen/keys.h"
 #include "text/cp437.h"
 #include "text/utf8.h"

@@ -11,9 +11,9 @@
 
 #include "icon/icon.h"
 #include "platform/sdl/quiet_stderr.h"
-#include "screen/frame_pixels.h"
+#include "present/frame_pixels.h"
+#include "present/scaled_pixels.h"
 #include "screen/keys.h"
-#include "screen/scaled_pixels.h"
 #include "text/cp437.h"
 
 namespace kontur {

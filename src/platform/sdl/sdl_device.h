@@ -14,7 +14,7 @@
 #include "platform/sdl/sdl_tone.h"
 #include "platform/sdl/window_save.h"
 #include "platform/sdl/x11_window.h"
-#include "screen/changed_rows.h"
+#include "present/changed_rows.h"
 #include "screen/screen.h"
 
 namespace kontur {

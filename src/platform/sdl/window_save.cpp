@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "calculation/calculation.h"
-#include "export/file_output.h"
-#include "export/saved_calculation.h"
-#include "platform/png/png_image.h"
+#include "files/file_output.h"
+#include "platform/sdl/saved_calculation.h"
+#include "png/png_image.h"
 
 namespace kontur {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-#include "screen/frame_pixels.h"
+#include "present/frame_pixels.h"
 #include "screen/keys.h"
 
 // The page's side, in kontur_imports.js.

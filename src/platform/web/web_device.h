@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "screen/frame_tracker.h"
+#include "present/frame_tracker.h"
 #include "screen/screen.h"
 
 namespace kontur {

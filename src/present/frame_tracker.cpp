@@ -1,4 +1,4 @@
-#include "screen/frame_tracker.h"
+#include "present/frame_tracker.h"
 
 namespace kontur {
 

@@ -1,4 +1,4 @@
-#include "export/file_output.h"
+#include "files/file_output.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -15,7 +15,7 @@
 #include <mutex>
 #include <random>
 
-#include "export/printable.h"
+#include "files/printable.h"
 
 namespace kontur {
 

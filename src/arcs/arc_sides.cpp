@@ -1,4 +1,4 @@
-#include "contour/arc_sides.h"
+#include "arcs/arc_sides.h"
 
 #include "model/model.h"
 

@@ -1,4 +1,4 @@
-#include "screen/changed_rows.h"
+#include "present/changed_rows.h"
 
 #include <cstring>
 

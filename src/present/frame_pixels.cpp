@@ -1,4 +1,4 @@
-#include "screen/frame_pixels.h"
+#include "present/frame_pixels.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "export/printable.h"
+#include "files/printable.h"
 
 #include "text/utf8.h"
 

@@ -1,4 +1,4 @@
-#include "export/batch.h"
+#include "cli/batch.h"
 
 #include <unistd.h>
 
@@ -15,9 +15,9 @@
 #include "calculation/calculation.h"
 #include "calculation/entry_check.h"
 #include "export/contours.h"
-#include "export/file_output.h"
-#include "export/printable.h"
 #include "export/reports.h"
+#include "files/file_output.h"
+#include "files/printable.h"
 #include "text/blanks.h"
 
 namespace kontur {

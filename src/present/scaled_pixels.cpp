@@ -1,4 +1,4 @@
-#include "screen/scaled_pixels.h"
+#include "present/scaled_pixels.h"
 
 #include <algorithm>
 #include <array>

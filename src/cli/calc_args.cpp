@@ -1,4 +1,4 @@
-#include "export/calc_args.h"
+#include "cli/calc_args.h"
 
 #include <getopt.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "calculation/entry_check.h"
-#include "export/file_output.h"
-#include "export/printable.h"
+#include "files/file_output.h"
+#include "files/printable.h"
 #include "model/model.h"
 #include "text/blanks.h"
 #include "text/cp437.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "export/calc_args.h"
+#include "cli/calc_args.h"
 #include "export/selection.h"
 #include "model/model.h"
 

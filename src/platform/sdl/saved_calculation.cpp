@@ -1,4 +1,4 @@
-#include "export/saved_calculation.h"
+#include "platform/sdl/saved_calculation.h"
 
 #include <sys/stat.h>
 
@@ -7,9 +7,9 @@
 
 #include "export/contours.h"
 #include "export/dxf_drawing.h"
-#include "export/file_output.h"
 #include "export/reports.h"
 #include "export/svg_picture.h"
+#include "files/file_output.h"
 
 namespace kontur {
 

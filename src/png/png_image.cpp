@@ -1,4 +1,4 @@
-#include "platform/png/png_image.h"
+#include "png/png_image.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "contour/point_names.h"
+#include "arcs/point_names.h"
 
 namespace kontur {
 

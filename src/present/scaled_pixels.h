@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "screen/frame_pixels.h"
+#include "present/frame_pixels.h"
 #include "screen/screen.h"
 
 namespace kontur {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen/frame_tracker.h"
-#include "screen/scaled_pixels.h"
+#include "present/frame_tracker.h"
+#include "present/scaled_pixels.h"
 #include "screen/screen.h"
 
 namespace kontur {
