@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "model/model.h"
 #include "support/scratch.h"
 
 namespace kontur {
@@ -65,6 +67,42 @@ TEST(CalcArgs, ReadsTheNewOptions) {
     EXPECT_EQ(batch.format, OutputFormat::Csv);
 }
 
+// A number is read as a number: every text whose value is zero is zero
+// (stored as 0, never -0), and values keep to thousandths.
+TEST(CalcArgs, NumbersAreReadByTheirValue) {
+    struct Number {
+        const char* typed;
+        float stored;
+    };
+    const Number numbers[] = {
+        {"0", 0},        {"0.0", 0},
+        {"0.000", 0},    {"-0", 0},
+        {"-0.000", 0},   {"+0", 0},
+        {"0,000", 0},    {".0", 0},
+        {"00", 0},       {"0e5", 0},
+        {"0.0004", 0},   {"-0.0004", 0},
+        {"1e-50", 0},    {"12.3456", 12.346f},
+        {"-2,5", -2.5f}, {"007", 7},
+        {"1e2", 100},
+    };
+    for (const Number& number : numbers) {
+        SCOPED_TRACE(number.typed);
+        const float stored = checked_value("X1", number.typed, FieldKind::Value, NO_VALUE);
+        EXPECT_EQ(stored, number.stored);
+        EXPECT_FALSE(stored == 0 && std::signbit(stored));
+    }
+    EXPECT_EQ(checked_value("A1", "0.000", FieldKind::Angle, 60), 0);
+    EXPECT_EQ(checked_value("A1", "-0", FieldKind::Angle, 60), 0);
+    EXPECT_EQ(checked_display_mode("mode", "0.000"), 0);
+    EXPECT_EQ(checked_display_mode("mode", "1,0"), 1);
+    const char* not_numbers[] = {"-", ".", "+", "abc", "0x1", "e5", ",", "0..0"};
+    for (const char* typed : not_numbers) {
+        SCOPED_TRACE(typed);
+        EXPECT_THROW(checked_value("X1", typed, FieldKind::Value, NO_VALUE), CalcArgsError);
+    }
+    EXPECT_THROW(checked_display_mode("mode", "0.5"), CalcArgsError);
+}
+
 struct Refusal {
     std::vector<std::string> arguments;
     std::string message;
@@ -91,10 +129,9 @@ TEST(CalcArgs, RefusesWithOneLineThatNamesTheArgument) {
         {with({"--feed", "100mm"}, SEVEN), "--feed \"100mm\": keine Zahl"},
         {with({"--depth", ""}, SEVEN), "--depth \"\": keine Zahl"},
         // What is echoed cannot steer the terminal.
-        {{"a\nb\x1b[31m", "0", "2", "10", "0", "2", "8"},
-         "X1 = \"a\\nb\\x1B[31m\": keine Zahl (Null nur als \"0\")"},
+        {{"a\nb\x1b[31m", "0", "2", "10", "0", "2", "8"}, "X1 = \"a\\nb\\x1B[31m\": keine Zahl"},
         {{"\xC3\xBC\xE2\x82\xAC", "0", "2", "10", "0", "2", "8"},
-         "X1 = \"\xC3\xBC\xE2\x82\xAC\": keine Zahl (Null nur als \"0\")"},
+         "X1 = \"\xC3\xBC\xE2\x82\xAC\": keine Zahl"},
         {{"1\t\x7f\xc2\x9b\xff", "0", "2", "10", "0", "2", "8"},
          "X1 = \"1\\t\\x7F\\xC2\\x9B\\xFF\": keine Zahl (Zeichen nach der Zahl)"},
         {with({"--format", "x\ry"}, SEVEN),

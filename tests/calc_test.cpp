@@ -211,8 +211,7 @@ TEST(Calc, BadCommandLinesEndWithStatusTwoAndOneMessage) {
          "R3 = \"1000\": Wert muss zwischen 999.999 und -999.999 sein !"},
         {{"0", "0", "2", "10", "-999.9991", "2", "8"},
          "Y2 = \"-999.9991\": Wert muss zwischen 999.999 und -999.999 sein !"},
-        {{"0", "0", "abc", "10", "0", "2", "8"}, "R1 = \"abc\": keine Zahl (Null nur als \"0\")"},
-        {{"0", "-0", "2", "10", "0", "2", "8"}, "Y1 = \"-0\": keine Zahl (Null nur als \"0\")"},
+        {{"0", "0", "abc", "10", "0", "2", "8"}, "R1 = \"abc\": keine Zahl"},
         {{"0", "0", "2", "10", "0", "2", ""}, "R3: Es muss ein Wert eingegeben werden !"},
         {with({"--sectors", "361", "60"}, seven),
          "--sectors A1 = \"361\": Winkel muss zwischen 0\xC2\xB0 und 360\xC2\xB0 sein !"},
@@ -225,7 +224,7 @@ TEST(Calc, BadCommandLinesEndWithStatusTwoAndOneMessage) {
          "--format xml: unbekanntes Format (text, csv oder json)"},
         {with({"--colour", "3"}, seven), "unbekannte Option --colour"},
         {with({"-x"}, seven), "unbekannte Option -x"},
-        {{"-", "0", "2", "10", "0", "2", "8"}, "X1 = \"-\": keine Zahl (Null nur als \"0\")"},
+        {{"-", "0", "2", "10", "0", "2", "8"}, "X1 = \"-\": keine Zahl"},
     };
     for (const BadLine& line : lines) {
         std::string shown;

@@ -79,10 +79,26 @@ std::string with_decimal_point(std::string_view text) {
     return number;
 }
 
-// A text that starts with a number and goes on after it.
-bool has_trailing_text(std::string_view text) {
-    const std::size_t length = number_length(with_decimal_point(text));
-    return length > 0 && length < text.size();
+enum class NumberKind { Empty, Number, TrailingText, NoNumber };
+
+// A typed (trimmed) text read whole as a decimal number.
+struct ReadNumber {
+    NumberKind kind = NumberKind::Empty;
+    double value = 0;
+    bool zero = false;  // a number whose value, stored as a float, is zero
+};
+
+ReadNumber read_whole_number(std::string_view typed) {
+    if (typed.empty())
+        return {};
+    const std::string number = with_decimal_point(typed);
+    const std::size_t length = number_length(number);
+    if (length == 0)
+        return {NumberKind::NoNumber};
+    if (length < number.size())
+        return {NumberKind::TrailingText};
+    const double value = parse_number(number);
+    return {NumberKind::Number, value, static_cast<float>(value) == 0};
 }
 
 OutputFormat format_of(std::string_view name) {
@@ -277,28 +293,32 @@ void check_combination(const CalcRequest& request) {
 }  // namespace
 
 float checked_value(std::string_view name, std::string_view typed, FieldKind kind, float current) {
-    // The screen reads "12abc" as 12; a command line or a file is read whole.
-    const bool whole = !has_trailing_text(typed);
-    const FieldCheck check = whole ? check_entry(typed, current, kind) : FieldCheck{};
+    // The screen reads "12abc" as 12 and takes zero only as "0"; a command
+    // line or a file is read whole, and any number whose value is zero
+    // ("0.000", "-0", "0,0", ".0") is zero, as a spreadsheet writes it.
+    const ReadNumber number = read_whole_number(typed);
+    const FieldCheck check = number.kind == NumberKind::Number || typed.empty()
+                                 ? check_entry(number.zero ? "0" : typed, current, kind)
+                                 : FieldCheck{};
     if (check.accepted)
-        return check.value;
+        return check.value == 0 ? 0.0f : check.value;  // "-0.0004" is stored as 0, not -0
     // The message is put together only for a refusal: a batch checks
     // millions of values.
     const std::string shown = std::string(name) + " = " + quoted(typed) + ": ";
-    if (!whole)
+    if (number.kind == NumberKind::TrailingText)
         fail(shown + "keine Zahl (Zeichen nach der Zahl)");
-    if (check.message == nullptr)
-        fail(shown + "keine Zahl (Null nur als \"0\")");
+    if (number.kind == NumberKind::NoNumber)
+        fail(shown + "keine Zahl");
     if (check.message == &EMPTY_ENTRY_MESSAGE)
         fail(std::string(name) + ": " + cp437_to_utf8(check.message->text));
     fail(shown + cp437_to_utf8(check.message->text));
 }
 
 float checked_display_mode(std::string_view name, std::string_view typed) {
-    if (typed == "0")
-        return 0;
-    if (typed == "1")
-        return 1;
+    // A number as the values are read: "0", "1", "0.000" or "1,0".
+    const ReadNumber number = read_whole_number(typed);
+    if (number.kind == NumberKind::Number && (number.zero || number.value == 1))
+        return number.zero ? 0.0f : 1.0f;
     fail(std::string(name) + " " + printable(typed) + ": Darstellungsart muss 0 oder 1 sein");
 }
 

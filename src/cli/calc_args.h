@@ -45,12 +45,14 @@ class CalcArgsError : public std::runtime_error {
 CalcRequest parse_calc_args(int argc, char** argv);
 
 // The value named name ("X1", "--sectors A1", ...) from typed (already
-// trimmed) by the data-entry screen's rules, the number read whole; current is
-// the value it replaces when typed is empty. Throws CalcArgsError. The batch
-// reader checks the values of its lines with it too.
+// trimmed) by the data-entry screen's ranges and rounding, the number read
+// whole; any number whose value is zero ("0.0", "-0", "0,000", ".0") is 0,
+// never -0. current is the value it replaces when typed is empty. Throws
+// CalcArgsError. The batch reader checks the values of its lines with it too.
 float checked_value(std::string_view name, std::string_view typed, FieldKind kind, float current);
 
-// The display mode named name from typed: "0" or "1". Throws CalcArgsError.
+// The display mode named name from typed: a number whose value is 0 or 1
+// ("0", "1", "1.000"). Throws CalcArgsError.
 float checked_display_mode(std::string_view name, std::string_view typed);
 
 // The names of the seven values in order.
