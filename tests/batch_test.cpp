@@ -8,9 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -248,6 +251,106 @@ TEST(Batch, ABadHeaderOrAnUnusableFileEndsTheBatch) {
                   0u)
             << full.err;
     }
+}
+
+// Each refused line is named with what is wrong with it.
+TEST(Batch, EachRefusalNamesItsFault) {
+    struct Fault {
+        std::string text;
+        const char* message;  // after "kontur-calc: Zeile 1: "
+    };
+    const Fault faults[] = {
+        {"0,0,2,10,0,2,8,\"30\"x,60",
+         "Text nach dem schlie\xC3\x9F"
+         "enden Anf\xC3\xBChrungszeichen"},
+        {"0,0,2,10,0,2,8,60,60,\"1", "ein Anf\xC3\xBChrungszeichen ist nicht geschlossen"},
+        {"0,0,2,10,0,2,8,60,60,1,5", "mehr als 10 Spalten"},
+        {"a,b,c,d,e,f,g", "x1 = \"a\": keine Zahl"},
+        {"0,0,2,10,0,2,-", "r3 = \"-\": keine Zahl"},
+        {"0,0,2,10,0,2,8\r0,0,2,10,0,2,4\r",
+         "Zeilenende CR ohne LF (als Zeilenende gilt LF oder CR LF)"},
+        {std::string(70000, '1') + "\r" + std::string(70000, '2'),
+         "Zeilenende CR ohne LF (als Zeilenende gilt LF oder CR LF)"},
+        {std::string(70000, '1'), "Zeile l\xC3\xA4nger als 65536 Bytes"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.text.substr(0, 40));
+        const auto run = batch("fault", fault.text + "\n", {"--format", "csv"});
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.err, std::string("kontur-calc: Zeile 1: ") + fault.message + "\n");
+    }
+}
+
+// A spreadsheet's "CSV UTF-8" begins with a byte-order mark; the header after
+// it still names the columns.
+TEST(Batch, AByteOrderMarkBeforeTheHeaderIsSkipped) {
+    const std::string text = "r3,x2,y2,r2,x1,y1,r1\n8,10,0,2,0,0,2\n4,10,0,2,0,0,2\n";
+    const auto plain = batch("no-bom", text, {"--format", "csv"});
+    const auto marked = batch("bom", "\xEF\xBB\xBF" + text, {"--format", "csv"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(marked.status, 0) << marked.err;
+    EXPECT_EQ(marked.out, plain.out);
+    EXPECT_EQ(marked.err, "");
+    EXPECT_EQ(marked.out,
+              batch("ordered", "\n0,0,2,10,0,2,8\n0,0,2,10,0,2,4\n", {"--format", "csv"}).out);
+}
+
+// One limit for every line: its verdict is the same alone or after a long
+// comment, read from a file or through a pipe, with LF or CR LF.
+TEST(Batch, TheLineLimitHoldsWhereverTheLineStandsAndHoweverItArrives) {
+    const std::string values = "0,0,2,10,0,2,8";
+    const std::string at_limit = values + std::string(65536 - values.size(), ' ');
+    const std::string over_limit = at_limit + " ";
+    const std::string long_line = std::string(100000, '1');
+    const std::string comment = "#" + std::string(60000, 'c') + "\n";
+    const fs::path dir = testing::fresh_scratch_folder("batch-line-limit");
+    struct Case {
+        std::string line;
+        int status;
+    };
+    for (const Case& line : {Case{at_limit, 0}, Case{over_limit, 3}, Case{long_line, 3}}) {
+        for (const std::string& before : {std::string(), comment, comment + comment}) {
+            for (const char* end : {"\n", "\r\n", ""}) {
+                const fs::path file = dir / "in.csv";
+                std::ofstream(file, std::ios::binary) << before << line.line << end;
+                const auto from_file = calc({"--format", "csv", "--batch", file.string()});
+                const auto from_pipe = testing::run_process(
+                    {"/bin/sh", "-c",
+                     "cat '" + file.string() + "' | " + KONTUR_CALC + " --format csv --batch -"});
+                SCOPED_TRACE(std::to_string(line.line.size()) + " bytes after " +
+                             std::to_string(before.size()));
+                EXPECT_EQ(from_file.status, line.status) << from_file.err;
+                EXPECT_EQ(from_pipe.status, from_file.status);
+                EXPECT_EQ(from_pipe.out, from_file.out);
+                const std::string number = before.empty() ? "1" : before == comment ? "2" : "3";
+                EXPECT_EQ(from_file.err, line.status == 0
+                                             ? ""
+                                             : "kontur-calc: Zeile " + number +
+                                                   ": Zeile l\xC3\xA4nger als 65536 Bytes\n");
+                EXPECT_EQ(from_pipe.err, from_file.err);
+            }
+        }
+    }
+}
+
+// Numbers as a program writes them with "%.3f": zero as "0.000" and "-0.000".
+TEST(Batch, NumbersWrittenWithThreeDecimalsAreAllTaken) {
+    std::mt19937 random(25);
+    std::uniform_real_distribution<double> value(-20, 20);
+    std::string text;
+    for (int line = 0; line < 200; ++line) {
+        for (int column = 0; column < 7; ++column) {
+            const double v = line % 3 == 0 && column < 2 ? -value(random) * 1e-5 : value(random);
+            std::array<char, 32> field{};
+            std::snprintf(field.data(), field.size(), "%.3f", v);
+            text += std::string(column > 0 ? "," : "") + field.data();
+        }
+        text += "\n";
+    }
+    ASSERT_NE(text.find("-0.000"), std::string::npos);
+    const auto run = batch("three-decimals", text, {"--format", "csv"});
+    EXPECT_EQ(run.status, 0) << run.err.substr(0, 400);
+    EXPECT_EQ(run.err, "");
 }
 
 // The largest resident size of kontur-calc --batch - --format csv reading

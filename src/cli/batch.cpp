@@ -46,7 +46,9 @@ constexpr int MODE_COLUMN = 9;
 constexpr int MAX_FIELDS = static_cast<int>(COLUMNS.size());
 constexpr int NO_COLUMN = -1;
 
-// A line longer than this is no calculation; it is refused, not held.
+// A line longer than this (in bytes, without its line end) is no
+// calculation; it is refused, not held, wherever it stands and however the
+// input arrives.
 constexpr std::size_t MAX_LINE = 64 * 1024;
 constexpr std::size_t READ_SIZE = 64 * 1024;
 // Output is handed to the system in pieces of about this size.
@@ -58,29 +60,33 @@ class LineReader {
   public:
     explicit LineReader(int fd) : fd_(fd) { buffer_.resize(MAX_LINE + READ_SIZE); }
 
-    // The next line without its line end (LF; a CR before it is dropped by
-    // the caller); false at the end of the input or when it cannot be read.
-    // too_long is set for a line beyond MAX_LINE, whose text is dropped.
-    bool next(std::string_view& line, bool& too_long) {
+    // The next line without its line end (LF or CR LF); false at the end of
+    // the input or when it cannot be read. too_long is set for a line beyond
+    // MAX_LINE, whose text is dropped; lone_cr for a line that holds a CR
+    // not followed by LF (a file with CR alone as its line end).
+    bool next(std::string_view& line, bool& too_long, bool& lone_cr) {
         too_long = false;
+        lone_cr = false;
         for (;;) {
             const char* start = buffer_.data() + begin_;
             const void* found = std::memchr(start, '\n', end_ - begin_);
             if (found != nullptr) {
                 const auto length =
                     static_cast<std::size_t>(static_cast<const char*>(found) - start);
-                line = too_long ? std::string_view() : std::string_view(start, length);
+                take_line(line, too_long, lone_cr, length);
                 begin_ += length + 1;
                 return true;
             }
-            if (end_ - begin_ > MAX_LINE) {
+            // No line end yet: a CR LF may still end a line one byte over.
+            if (end_ - begin_ > MAX_LINE + 1) {
                 too_long = true;  // keep looking for its end, without its text
-                begin_ = end_;
+                lone_cr = lone_cr || has_lone_cr(std::string_view(start, end_ - begin_));
+                begin_ = end_ - 1;  // the last byte may be a CR before the LF
             }
             if (at_end_) {
                 if (begin_ == end_ && !too_long)
                     return false;
-                line = too_long ? std::string_view() : std::string_view(start, end_ - begin_);
+                take_line(line, too_long, lone_cr, end_ - begin_);
                 begin_ = end_;
                 return true;  // the last line, without a line end
             }
@@ -91,6 +97,21 @@ class LineReader {
     int error() const { return error_; }
 
   private:
+    static bool has_lone_cr(std::string_view text) {
+        const std::size_t cr = text.find('\r');
+        return cr != std::string_view::npos && cr + 1 < text.size();
+    }
+
+    // The length bytes at begin_ as the line, its CR before the LF dropped.
+    void take_line(std::string_view& line, bool& too_long, bool& lone_cr, std::size_t length) {
+        std::string_view text(buffer_.data() + begin_, length);
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        lone_cr = lone_cr || text.find('\r') != std::string_view::npos;
+        too_long = too_long || text.size() > MAX_LINE;
+        line = too_long || lone_cr ? std::string_view() : text;
+    }
+
     void fill() {
         if (begin_ > 0) {
             std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
@@ -121,15 +142,19 @@ class LineReader {
 // What a batch line may have round its fields and round itself.
 constexpr std::string_view SPACE_AND_TAB = " \t";
 
+// What keeps a line from being split into fields.
+enum class SplitFault { None, TooManyFields, OpenQuote, TextAfterQuote };
+
 // A line's fields as CSV reads them: separated by commas, blanks and tabs
 // round a field dropped; a field in double quotes may hold commas (a decimal
-// comma) and "" for a quote. False for an open quote or too many fields.
-bool split_fields(std::string_view line, std::array<std::string, MAX_FIELDS>& fields, int& count) {
+// comma) and "" for a quote.
+SplitFault split_fields(std::string_view line, std::array<std::string, MAX_FIELDS>& fields,
+                        int& count) {
     count = 0;
     std::size_t i = 0;
     for (;;) {
         if (count == MAX_FIELDS)
-            return false;
+            return SplitFault::TooManyFields;
         std::string& field = fields[static_cast<std::size_t>(count++)];
         field.clear();
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
@@ -137,7 +162,7 @@ bool split_fields(std::string_view line, std::array<std::string, MAX_FIELDS>& fi
         if (i < line.size() && line[i] == '"') {
             for (++i;; ++i) {
                 if (i >= line.size())
-                    return false;
+                    return SplitFault::OpenQuote;
                 if (line[i] == '"') {
                     if (i + 1 < line.size() && line[i + 1] == '"') {
                         field += '"';
@@ -153,10 +178,10 @@ bool split_fields(std::string_view line, std::array<std::string, MAX_FIELDS>& fi
             const std::string_view rest =
                 line.substr(i, comma == std::string_view::npos ? line.npos : comma - i);
             if (!trim_blanks(rest, SPACE_AND_TAB).empty())
-                return false;  // text after the closing quote
+                return SplitFault::TextAfterQuote;
             field = trim_blanks(field, SPACE_AND_TAB);
             if (comma == std::string_view::npos)
-                return true;
+                return SplitFault::None;
             i = comma + 1;
         } else {
             const std::size_t comma = line.find(',', i);
@@ -164,10 +189,27 @@ bool split_fields(std::string_view line, std::array<std::string, MAX_FIELDS>& fi
                 trim_blanks(line.substr(i, comma == std::string_view::npos ? line.npos : comma - i),
                             SPACE_AND_TAB);
             if (comma == std::string_view::npos)
-                return true;
+                return SplitFault::None;
             i = comma + 1;
         }
     }
+}
+
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+std::string split_fault_text(SplitFault fault) {
+    switch (fault) {
+        case SplitFault::TooManyFields:
+            return "mehr als " + std::to_string(MAX_FIELDS) + " Spalten";
+        case SplitFault::OpenQuote:
+            return "ein Anf\xC3\xBChrungszeichen ist nicht geschlossen";
+        case SplitFault::TextAfterQuote:
+            return "Text nach dem schlie\xC3\x9F"
+                   "enden Anf\xC3\xBChrungszeichen";
+        case SplitFault::None:
+            break;
+    }
+    return "";
 }
 
 // The first line is a header when its first field is a column's name, in
@@ -192,22 +234,26 @@ class Batch {
         columns_ = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     }
 
-    void take(std::string_view line, bool too_long) {
+    void take(std::string_view line, bool too_long, bool lone_cr) {
         ++line_number_;
-        if (too_long) {
-            refuse("Zeile l\xC3\xA4nger als " + std::to_string(MAX_LINE) + " Zeichen");
+        if (lone_cr) {
+            refuse("Zeilenende CR ohne LF (als Zeilenende gilt LF oder CR LF)");
             return;
         }
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        if (too_long) {
+            refuse("Zeile l\xC3\xA4nger als " + std::to_string(MAX_LINE) + " Bytes");
+            return;
+        }
+        // A spreadsheet's "CSV UTF-8" starts with a byte-order mark.
+        if (line_number_ == 1 && line.starts_with(UTF8_BOM))
+            line.remove_prefix(UTF8_BOM.size());
         const std::string_view content = trim_blanks(line, SPACE_AND_TAB);
         if (content.empty() || content.front() == '#')
             return;
         int count = 0;
-        if (!split_fields(content, fields_, count)) {
-            refuse(count == MAX_FIELDS
-                       ? "mehr als " + std::to_string(MAX_FIELDS) + " Spalten"
-                       : std::string("ein Anf\xC3\xBChrungszeichen ist nicht geschlossen"));
+        if (const SplitFault fault = split_fields(content, fields_, count);
+            fault != SplitFault::None) {
+            refuse(split_fault_text(fault));
             started_ = true;
             return;
         }
@@ -400,9 +446,9 @@ BatchOutcome run_batch(int input_fd, int output_fd, int error_fd, const BatchSet
     LineReader reader(input_fd);
     Batch batch(output_fd, error_fd, settings);
     std::string_view line;
-    bool too_long = false;
-    while (!batch.stopped() && reader.next(line, too_long))
-        batch.take(line, too_long);
+    bool too_long = false, lone_cr = false;
+    while (!batch.stopped() && reader.next(line, too_long, lone_cr))
+        batch.take(line, too_long, lone_cr);
     if (reader.failed()) {
         batch.outcome().input_failed = true;
         const std::string text = "kontur-calc: --batch: Eingabe kann nicht gelesen werden (" +
