@@ -157,7 +157,7 @@ TEST(Batch, EveryLineGivesWhatItsSingleCalculationGives) {
     const auto csv = batch("csv", text, {"--format", "csv"});
     EXPECT_EQ(csv.status, 3) << csv.err;
     expect_one_message_per_refused_line(csv, lines);
-    std::string expected_csv = "line,case,solution,point,x,y\n";
+    std::string expected_csv = "line,case,solution,point,x,y,page,name\n";
     const auto json = batch("json", text, {"--format", "json"});
     EXPECT_EQ(json.status, 3);
     EXPECT_EQ(json.err, csv.err);
@@ -175,7 +175,7 @@ TEST(Batch, EveryLineGivesWhatItsSingleCalculationGives) {
         const auto one_csv = calc(single);
         ASSERT_EQ(one_csv.status, 0) << one_csv.err;
         for (const std::string& row : lines_of(one_csv.out))
-            if (row != "case,solution,point,x,y")
+            if (row != "case,solution,point,x,y,page,name")
                 expected_csv += number + "," + row + "\n";
         single[1] = "json";
         expected_json += nlohmann::ordered_json::parse(calc(single).out).dump() + "\n";

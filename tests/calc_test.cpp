@@ -50,26 +50,36 @@ const CalcCase INPUTS[] = {
 };
 
 // What the panel shows of every solved case, page by page: for each case in
-// order, solution 1 and 2, the points centre, touch1, touch2, x then y, as text.
-std::vector<std::string> panel_numbers(const CalcCase& input, int solved_cases) {
+// order, solution 1 and 2, the points centre, touch1, touch2, x then y, as
+// text; and for each point its page and name.
+struct PanelPoints {
+    std::vector<std::string> numbers;
+    std::vector<int> pages;
+    std::vector<std::string> names;
+};
+
+PanelPoints panel_points(const CalcCase& input, int solved_cases) {
     std::vector<std::string> fields = input.values;
     fields.resize(13);
     std::string script = "key Enter\n" + testing::type_fields(fields) + "shot page1\n";
     if (solved_cases > 2)
         script += "key W\nshot page2\n";
     const auto session = testing::run_session(script);
-    std::vector<std::string> numbers;
+    PanelPoints shown;
     for (int listed = 0; listed < solved_cases; ++listed) {
-        const auto& pixels = session.captures.at(listed < 2 ? "page1" : "page2").pixels;
+        const int page = listed < 2 ? 1 : 2;
+        const auto& pixels = session.captures.at("page" + std::to_string(page)).pixels;
         const int list_position = listed % 2;
         for (int solution = 0; solution < 2; ++solution)
             for (int point = 0; point < 3; ++point) {
                 const int y = 156 + 108 * list_position + 54 * solution + 16 * point;
-                numbers.push_back(testing::read_glyph_text(pixels.data(), 539, y, 9));
-                numbers.push_back(testing::read_glyph_text(pixels.data(), 539, y + 8, 9));
+                shown.numbers.push_back(testing::read_glyph_text(pixels.data(), 539, y, 9));
+                shown.numbers.push_back(testing::read_glyph_text(pixels.data(), 539, y + 8, 9));
+                shown.pages.push_back(page);
+                shown.names.push_back(testing::read_glyph_text(pixels.data(), 485, y, 2));
             }
     }
-    return numbers;
+    return shown;
 }
 
 std::vector<std::string> with(std::vector<std::string> args,
@@ -97,7 +107,7 @@ std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
     return rows;
 }
 
-TEST(Calc, CsvAndJsonNumbersAreThePanelsNumbers) {
+TEST(Calc, CsvAndJsonNumbersAndNamesAreThePanels) {
     for (const CalcCase& input : INPUTS) {
         SCOPED_TRACE(input.what);
         const auto csv = calc(with({"--format", "csv"}, input.values));
@@ -108,10 +118,12 @@ TEST(Calc, CsvAndJsonNumbersAreThePanelsNumbers) {
         int solved_cases = 0;
         for (const auto& one_case : report["cases"])
             solved_cases += one_case["solved"].get<bool>() ? 1 : 0;
-        const std::vector<std::string> panel = panel_numbers(input, solved_cases);
+        const PanelPoints shown = panel_points(input, solved_cases);
+        const std::vector<std::string>& panel = shown.numbers;
         const auto rows = csv_rows(csv.out);
         ASSERT_EQ(rows.size(), panel.size() / 2 + 1);
-        EXPECT_EQ(rows[0], (std::vector<std::string>{"case", "solution", "point", "x", "y"}));
+        EXPECT_EQ(rows[0], (std::vector<std::string>{"case", "solution", "point", "x", "y", "page",
+                                                     "name"}));
 
         std::size_t row = 1;
         for (const auto& one_case : report["cases"]) {
@@ -129,6 +141,13 @@ TEST(Calc, CsvAndJsonNumbersAreThePanelsNumbers) {
                     EXPECT_EQ(cells[4], trimmed(panel_y)) << "row " << row;
                     EXPECT_EQ(number_to_text(solution[point][0].get<float>()), panel_x);
                     EXPECT_EQ(number_to_text(solution[point][1].get<float>()), panel_y);
+                    const std::string page = std::to_string(shown.pages[row - 1]);
+                    const std::string& name = shown.names[row - 1];
+                    ASSERT_EQ(cells.size(), 7u) << "row " << row;
+                    EXPECT_EQ(cells[5], page) << "row " << row;
+                    EXPECT_EQ(cells[6], name) << "row " << row;
+                    EXPECT_EQ(solution["page"], shown.pages[row - 1]);
+                    EXPECT_EQ(solution["names"][point], name);
                     ++row;
                 }
         }
@@ -446,11 +465,11 @@ TEST(Calc, ASolutionChoiceRestrictsEveryOutput) {
     const auto all_csv = calc(with({"--format", "csv"}, values));
     const auto one_csv = calc(with({"--format", "csv", "--solution", "3.2"}, values));
     ASSERT_EQ(one_csv.status, 0) << one_csv.err;
-    std::string expected_csv = "case,solution,point,x,y\n";
+    std::string expected_csv = "case,solution,point,x,y,page,name\n";
     for (const auto& cells : csv_rows(all_csv.out))
         if (cells[0] == "3" && cells[1] == "2")
-            expected_csv +=
-                cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "," + cells[4] + "\n";
+            expected_csv += cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "," +
+                            cells[4] + "," + cells[5] + "," + cells[6] + "\n";
     EXPECT_EQ(one_csv.out, expected_csv);
     EXPECT_EQ(csv_rows(one_csv.out).size(), 4u);
 

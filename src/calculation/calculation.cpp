@@ -86,7 +86,7 @@ CasePlace case_place(const CaseResults& results, int case_index) {
     for (int index = 0; index < case_index; ++index)
         if (results.case_solved[index] == 1)
             ++solved_before;
-    return {solved_before % 2};
+    return {solved_before % 2, solved_before / 2 + 1};
 }
 
 int view_of(const CasePlace& place, int solution) {

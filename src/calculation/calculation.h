@@ -42,6 +42,7 @@ Calculation calculate(const ContourInput& input, float display_mode);
 // second solved case of a page take views 1 and 2, 3 and 4, and so on.
 struct CasePlace {
     int list_position = 0;  // 0 or 1: the row of the page
+    int page = 1;           // 1 or 2: the result page, W showing the second
 };
 CasePlace case_place(const CaseResults& results, int case_index);
 

@@ -32,7 +32,7 @@ struct BatchOutcome {
 };
 
 // The header of the CSV output.
-inline constexpr const char* BATCH_CSV_HEADER = "line,case,solution,point,x,y";
+inline constexpr const char* BATCH_CSV_HEADER = "line,case,solution,point,x,y,page,name";
 
 // Runs the batch from input_fd to output_fd; messages ("kontur-calc: Zeile
 // N: ...") go to error_fd. Stops at the first failure to read or write, or at

@@ -13,16 +13,29 @@ namespace kontur {
 
 namespace {
 
-// A point of a solution with its name in the CSV rows and the JSON.
+// A point of a solution with its role in the CSV rows and the JSON, and the
+// name the result pages give it.
 struct NamedPoint {
     const char* name;
     PlanePoint at;
+    const char* shown_as = "";
 };
 
 std::array<NamedPoint, 3> points_of(const CaseSolution& s) {
     return {{{"centre", {s.centre_x, s.centre_y}},
              {"touch1", {s.touch1_x, s.touch1_y}},
              {"touch2", {s.touch2_x, s.touch2_y}}}};
+}
+
+// The points of a solution with the names of the view that shows it.
+std::array<NamedPoint, 3> shown_points_of(const CaseSolution& s, const CasePlace& place,
+                                          int solution) {
+    const PointNames names = view_point_names(view_of(place, solution));
+    std::array<NamedPoint, 3> points = points_of(s);
+    points[0].shown_as = names.third_centre;
+    points[1].shown_as = names.touch_1;
+    points[2].shown_as = names.touch_2;
+    return points;
 }
 
 bool solved(const Calculation& calculation, int case_index) {
@@ -67,14 +80,13 @@ void append_case(std::string& out, const Calculation& calculation, int case_inde
     for (int solution = 0; solution < 2; ++solution) {
         if (!choice.shows(case_index, solution + 1))
             continue;
-        const PointNames names = view_point_names(view_of(place, solution));
         const std::array<NamedPoint, 3> points =
-            points_of(solution_of(calculation, case_index, solution));
+            shown_points_of(solution_of(calculation, case_index, solution), place, solution);
         const std::string lead = "  L\xC3\xB6sung " + std::to_string(solution + 1) + ":  ";
         const std::string blank(lead.size() - 1, ' ');  // the "ö" is two bytes, one column
-        out += point_line(lead, names.third_centre, points[0].at) + "\n";
-        out += point_line(blank, names.touch_1, points[1].at) + "\n";
-        out += point_line(blank, names.touch_2, points[2].at) + "\n";
+        out += point_line(lead, points[0].shown_as, points[0].at) + "\n";
+        out += point_line(blank, points[1].shown_as, points[1].at) + "\n";
+        out += point_line(blank, points[2].shown_as, points[2].at) + "\n";
     }
 }
 
@@ -173,10 +185,12 @@ void append_csv_rows(std::string& out, const Calculation& calculation, const Sol
     for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
         if (!solved(calculation, case_index))
             continue;
+        const CasePlace place = case_place(calculation.results, case_index);
         for (int solution = 0; solution < 2; ++solution) {
             if (!choice.shows(case_index, solution + 1))
                 continue;
-            for (const NamedPoint& p : points_of(solution_of(calculation, case_index, solution))) {
+            for (const NamedPoint& p :
+                 shown_points_of(solution_of(calculation, case_index, solution), place, solution)) {
                 out += lead;
                 out += static_cast<char>('1' + case_index);
                 out += ',';
@@ -187,6 +201,10 @@ void append_csv_rows(std::string& out, const Calculation& calculation, const Sol
                 append_number(p.at.x);
                 out += ',';
                 append_number(p.at.y);
+                out += ',';
+                out += static_cast<char>('0' + place.page);
+                out += ',';
+                out += p.shown_as;
                 out += '\n';
             }
         }
@@ -204,13 +222,25 @@ namespace {
 
 void write_solution(JsonWriter& json, const Calculation& calculation, const ContourSet& contours,
                     int case_index, int solution) {
+    const CasePlace place = case_place(calculation.results, case_index);
+    const std::array<NamedPoint, 3> points =
+        shown_points_of(solution_of(calculation, case_index, solution), place, solution);
     json.begin_object();
     json.key("solution");
     json.value(solution + 1);
-    for (const NamedPoint& p : points_of(solution_of(calculation, case_index, solution))) {
+    for (const NamedPoint& p : points) {
         json.key(p.name);
         write_point(json, p.at);
     }
+    json.key("page");
+    json.value(place.page);
+    json.key("names");
+    json.begin_object();
+    for (const NamedPoint& p : points) {
+        json.key(p.name);
+        json.value(p.shown_as);
+    }
+    json.end_object();
     if (const SolutionContour* contour = find_contour(contours, case_index, solution + 1)) {
         json.key("contour");
         write_contour(json, *contour);
