@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "calculation/calculation.h"
 #include "cli/batch.h"
@@ -52,28 +55,36 @@ int print(const std::string& text) {
     return 0;
 }
 
-// Writes the drawings asked for, of the contours the choice left; false when
-// one could not be written (the others are still written).
-bool write_drawings(const kontur::CalcRequest& request, const kontur::Calculation& calculation,
-                    const kontur::ContourSet& contours) {
+// The files asked for, name and content, of the contours the choice left.
+// Throws GcodeRefused before anything is written when the program cannot be cut.
+std::vector<std::pair<std::string, std::string>> drawings_of(const kontur::CalcRequest& request,
+                                                             const kontur::Calculation& calculation,
+                                                             const kontur::ContourSet& contours) {
+    std::vector<std::pair<std::string, std::string>> files;
+    // The choice leaves one solution, whose contour the program cuts.
+    if (!request.gcode_file.empty() && !contours.empty())
+        files.emplace_back(
+            request.gcode_file,
+            kontur::gcode_program(calculation.input, calculation.display.display_mode,
+                                  *contours.begin(), request.cut));
+    if (!request.dxf_file.empty())
+        files.emplace_back(request.dxf_file, kontur::dxf_drawing(calculation.input, contours));
+    if (!request.svg_file.empty())
+        files.emplace_back(request.svg_file, kontur::svg_picture(calculation.input, contours));
+    return files;
+}
+
+// Writes the files; false when one could not be written (the others are still written).
+bool write_drawings(const std::vector<std::pair<std::string, std::string>>& files) {
     bool written = true;
-    const auto write = [&written](const std::string& file, const std::string& content) {
+    for (const auto& [file, content] : files) {
         try {
             kontur::write_file_whole(file, content);
         } catch (const kontur::FileWriteError& error) {
             std::cerr << "kontur-calc: " << error.what() << '\n';
             written = false;
         }
-    };
-    if (!request.dxf_file.empty())
-        write(request.dxf_file, kontur::dxf_drawing(calculation.input, contours));
-    if (!request.svg_file.empty())
-        write(request.svg_file, kontur::svg_picture(calculation.input, contours));
-    // The choice leaves one solution, whose contour the program cuts.
-    if (!request.gcode_file.empty() && !contours.empty())
-        write(request.gcode_file,
-              kontur::gcode_program(calculation.input, calculation.display.display_mode,
-                                    *contours.begin(), request.cut));
+    }
     return written;
 }
 
@@ -134,8 +145,15 @@ int main(int argc, char** argv) {
     // the contours it left.
     const kontur::ContourSet contours =
         kontur::chosen_contours(kontur::calculation_contours(calculation), request.solution);
-    const bool drawings_written =
-        writes_drawings(request) ? write_drawings(request, calculation, contours) : true;
+    std::vector<std::pair<std::string, std::string>> files;
+    try {
+        if (writes_drawings(request))
+            files = drawings_of(request, calculation, contours);
+    } catch (const kontur::GcodeRefused& refused) {
+        std::cerr << "kontur-calc: " << refused.what() << '\n';
+        return STATUS_BAD_ARGUMENTS;
+    }
+    const bool drawings_written = write_drawings(files);
     const int printed = print(report_of(request, calculation, contours));
     return drawings_written ? printed : STATUS_FILE_ERROR;
 }

@@ -55,7 +55,26 @@ TEST(CalcArgs, ReadsTheNewOptions) {
     EXPECT_EQ(request.cut.depth, -1.5);
     EXPECT_EQ(request.cut.feed, 250);
 
+    const CalcRequest machining =
+        parse(with({"--solution", "1.2",         "--gcode",   "k.nc",           "--tool-diameter",
+                    "6",          "--side",      "right",     "--conventional", "--lead",
+                    "0",          "--step-down", "0,5",       "--plunge-feed",  "40",
+                    "--tool",     "7",           "--spindle", "18000",          "--units",
+                    "inch",       "--depth",     "-2"},
+                   SEVEN));
+    EXPECT_EQ(machining.cut.tool_diameter, 6);
+    EXPECT_EQ(machining.cut.side, ToolSide::Right);
+    EXPECT_TRUE(machining.cut.conventional);
+    EXPECT_EQ(machining.cut.lead, 0.0);
+    EXPECT_EQ(machining.cut.step_down, 0.5);
+    EXPECT_EQ(machining.cut.plunge_feed, 40.0);
+    EXPECT_EQ(machining.cut.tool, 7);
+    EXPECT_EQ(machining.cut.spindle, 18000);
+    EXPECT_EQ(machining.cut.unit, LengthUnit::Inch);
+    EXPECT_TRUE(is_machine_program(machining.cut));
+
     const CalcRequest plain = parse(SEVEN);
+    EXPECT_FALSE(is_machine_program(plain.cut));
     EXPECT_FALSE(plain.solution.chosen());
     EXPECT_EQ(plain.cut.safe_z, 5);
     EXPECT_EQ(plain.cut.depth, 0);
@@ -167,6 +186,28 @@ TEST(CalcArgs, RefusesWithOneLineThatNamesTheArgument) {
         {with({"--safe-z", "-1.00004", "--depth", "-1"}, SEVEN),
          "--safe-z: die sichere H\xC3\xB6he muss \xC3\xBC"
          "ber der Tiefe (--depth) liegen"},
+        // The machining options.
+        {with({"--tool", "0"}, SEVEN),
+         "--tool \"0\": eine Werkzeugnummer ist eine ganze Zahl ab 1"},
+        {with({"--tool", "2.5"}, SEVEN),
+         "--tool \"2.5\": eine Werkzeugnummer ist eine ganze Zahl ab 1"},
+        {with({"--spindle", "0.4"}, SEVEN),
+         "--spindle \"0.4\": muss gr\xC3\xB6\xC3\x9F"
+         "er als 0 sein (wie geschrieben)"},
+        {with({"--plunge-feed", "0.00004"}, SEVEN),
+         "--plunge-feed \"0.00004\": muss gr\xC3\xB6\xC3\x9F"
+         "er als 0 sein (wie geschrieben)"},
+        {with({"--tool-diameter", "-3"}, SEVEN), "--tool-diameter \"-3\": darf nicht negativ sein"},
+        {with({"--lead", "1e10"}, SEVEN), beyond("--lead \"1e10\"")},
+        {with({"--step-down", "0.0001", "--depth", "-1"}, SEVEN),
+         "--step-down: 10000 Durchg\xC3\xA4nge bis zur Tiefe, h\xC3\xB6"
+         "chstens 1000"},
+        {with({"--side", "up"}, SEVEN),
+         "--side up: unbekannte Seite (on, left, right, outside oder inside)"},
+        {with({"--units", "cm"}, SEVEN), "--units cm: unbekannte Einheit (mm oder inch)"},
+        {with({"--solution", "1.1", "--side", "outside"}, SEVEN),
+         "--side: au\xC3\x9F"
+         "en oder innen gibt es nur beim Profil eines Falls, nicht bei --solution"},
         // The batch takes its values from its file and writes no drawings.
         {{"--batch", "-", "--svg", "k.svg"},
          "--svg: keine Zeichnungen mit --batch (nur text, csv oder json)"},

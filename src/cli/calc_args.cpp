@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calculation/entry_check.h"
+#include "cli/machining_options.h"
 #include "files/file_output.h"
 #include "files/printable.h"
 #include "model/model.h"
@@ -29,9 +30,6 @@ enum OptionCode : int {
     DXF,
     SVG,
     GCODE,
-    SAFE_Z,
-    DEPTH,
-    FEED,
     BATCH,
     HELP = 'h',
     VERSION = 'V'
@@ -44,13 +42,18 @@ constexpr option LONG_OPTIONS[] = {{"sectors", required_argument, nullptr, SECTO
                                    {"dxf", required_argument, nullptr, DXF},
                                    {"svg", required_argument, nullptr, SVG},
                                    {"gcode", required_argument, nullptr, GCODE},
-                                   {"safe-z", required_argument, nullptr, SAFE_Z},
-                                   {"depth", required_argument, nullptr, DEPTH},
-                                   {"feed", required_argument, nullptr, FEED},
                                    {"batch", required_argument, nullptr, BATCH},
                                    {"help", no_argument, nullptr, HELP},
-                                   {"version", no_argument, nullptr, VERSION},
-                                   {nullptr, 0, nullptr, 0}};
+                                   {"version", no_argument, nullptr, VERSION}};
+
+// kontur-calc's options and the machining options, as getopt takes them.
+std::vector<option> all_options() {
+    std::vector<option> options(std::begin(LONG_OPTIONS), std::end(LONG_OPTIONS));
+    const std::span<const option> machining = machining_options();
+    options.insert(options.end(), machining.begin(), machining.end());
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
 
 // "-5", "-.5" and "-0,5" are values.
 bool is_negative_number(std::string_view arg) {
@@ -122,21 +125,6 @@ SolutionChoice solution_of(std::string_view text) {
     return {case_number, solution_number};
 }
 
-// A length or feed of the G-code options, read whole.
-double measure_of(const char* option, std::string_view typed) {
-    const std::string_view text = trim_blanks(typed);
-    const std::string number = with_decimal_point(text);
-    const double value = parse_number(number);
-    if (text.empty() || number_length(number) != number.size() || !std::isfinite(value))
-        fail(std::string(option) + " " + quoted(typed) + ": keine Zahl");
-    if (std::fabs(value) > GCODE_MAX_VALUE)
-        fail(std::string(option) + " " + quoted(typed) +
-             ": zu gro\xC3\x9F f\xC3\xBCr den G-Code (h\xC3\xB6"
-             "chstens " +
-             std::to_string(static_cast<long long>(GCODE_MAX_VALUE)) + " dem Betrag nach)");
-    return value;
-}
-
 std::string file_name_of(const char* option, const std::string& text) {
     if (text.empty())
         fail(std::string(option) + ": Dateiname fehlt");
@@ -191,6 +179,15 @@ std::string unknown_option(const Arguments& args) {
     return printable(args.at(optind - 1));
 }
 
+// The machining option of code into cut; false when code is none of them.
+bool take_machining(GcodeSettings& cut, int code, std::string_view value) {
+    try {
+        return take_machining_option(cut, code, value);
+    } catch (const MachiningOptionError& error) {
+        fail(error.what());
+    }
+}
+
 void take_option(CalcRequest& request, int code, const Arguments& args) {
     const std::string value = optarg != nullptr ? std::string(args.original(optarg)) : "";
     switch (code) {
@@ -215,15 +212,6 @@ void take_option(CalcRequest& request, int code, const Arguments& args) {
         case GCODE:
             request.gcode_file = file_name_of("--gcode", value);
             break;
-        case SAFE_Z:
-            request.cut.safe_z = measure_of("--safe-z", value);
-            break;
-        case DEPTH:
-            request.cut.depth = measure_of("--depth", value);
-            break;
-        case FEED:
-            request.cut.feed = measure_of("--feed", value);
-            break;
         case BATCH:
             request.batch_file = file_name_of("--batch", value);
             break;
@@ -236,7 +224,8 @@ void take_option(CalcRequest& request, int code, const Arguments& args) {
         case ':':
             fail(printable(args.at(optind - 1)) + ": Wert fehlt");
         default:
-            fail("unbekannte Option " + unknown_option(args));
+            if (!take_machining(request.cut, code, value))
+                fail("unbekannte Option " + unknown_option(args));
     }
 }
 
@@ -275,14 +264,15 @@ void check_combination(const CalcRequest& request) {
         fail(
             "--gcode braucht --solution K.S: der G-Code f\xC3\xA4hrt die Kontur einer "
             "L\xC3\xB6sung ab");
-    if (gcode_written(request.cut.feed) <= 0)
+    try {
+        check_machining(request.cut);
+    } catch (const MachiningOptionError& error) {
+        fail(error.what());
+    }
+    if (request.solution.chosen() && !side_fits(request.cut.side, false))
         fail(
-            "--feed: der Vorschub muss gr\xC3\xB6\xC3\x9F"
-            "er als 0 sein");
-    if (gcode_written(request.cut.safe_z) <= gcode_written(request.cut.depth))
-        fail(
-            "--safe-z: die sichere H\xC3\xB6he muss \xC3\xBC"
-            "ber der Tiefe (--depth) liegen");
+            "--side: au\xC3\x9F"
+            "en oder innen gibt es nur beim Profil eines Falls, nicht bei --solution");
     for (std::size_t i = 0; i < files.size(); ++i)
         for (std::size_t k = i + 1; k < files.size(); ++k)
             if (name_the_same_file(*files[i].second, *files[k].second))
@@ -326,13 +316,14 @@ CalcRequest parse_calc_args(int argc, char** argv) {
     CalcRequest request;
     std::vector<std::string_view> values;
     Arguments args(argc, argv);
+    const std::vector<option> options = all_options();
     opterr = 0;
     optind = 0;  // a fresh scan, also when called more than once
     for (;;) {
         // "-" first: values come back in place as code 1, so options may
         // stand anywhere; after "--" every argument is a value.
         const int code =
-            getopt_long(args.count(), args.pointers.data(), "-:hV", LONG_OPTIONS, nullptr);
+            getopt_long(args.count(), args.pointers.data(), "-:hV", options.data(), nullptr);
         if (code == -1)
             break;
         if (code == 1)
@@ -365,10 +356,8 @@ std::string calc_usage() {
            "  --solution K.S           nur Fall K, L\xC3\xB6sung S (3.1: Fall 3, L\xC3\xB6sung 1)\n"
            "  --dxf DATEI              die Konturen zus\xC3\xA4tzlich als DXF-Zeichnung\n"
            "  --svg DATEI              die Konturen zus\xC3\xA4tzlich als SVG-Zeichnung\n"
-           "  --gcode DATEI            die Kontur der L\xC3\xB6sung von --solution als G-Code\n"
-           "  --safe-z MM              sichere H\xC3\xB6he des G-Codes (Vorgabe 5)\n"
-           "  --depth MM               Tiefe des G-Codes (Vorgabe 0)\n"
-           "  --feed MM_PRO_MIN        Vorschub des G-Codes (Vorgabe 100)\n"
+           "  --gcode DATEI            die Kontur der L\xC3\xB6sung von --solution als G-Code\n" +
+           machining_usage() +
            "  --batch DATEI|-          eine Rechnung je Zeile (CSV: x1,y1,r1,x2,y2,r2,r3\n"
            "                           und wahlweise a1,a2,mode); - liest die Standardeingabe\n"
            "  --help                   diese Hilfe\n"

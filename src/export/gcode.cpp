@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
+#include "contour/tool_path.h"
 #include "text/fixed_text.h"
 #include "text/shared_strings.h"
 
@@ -22,8 +25,12 @@ struct Steps {
     bool operator==(const Steps&) const = default;
 };
 
+// Far beyond any checked setting and any drawing, still a whole number of steps.
+constexpr double MAX_STEPS = 1e15;
+
 std::int64_t steps_of(double mm) {
-    return std::llround(mm * static_cast<double>(STEPS_PER_MM));
+    const double steps = mm * static_cast<double>(STEPS_PER_MM);
+    return std::llround(std::fmax(-MAX_STEPS, std::fmin(steps, MAX_STEPS)));
 }
 
 Steps steps_of(ExactPoint p) {
@@ -73,7 +80,55 @@ std::string ascii_comment(std::string_view utf8) {
     return out + ")\n";
 }
 
-std::string header(const ContourInput& in, float display_mode, const SolutionContour& contour,
+// What is cut, for the header: a solution's contour or a case's profile.
+struct CutCaption {
+    int case_index = 0;
+    int solution_number = 0;  // 0: the case's profile
+};
+
+std::string unit_name(LengthUnit unit) {
+    return unit == LengthUnit::Inch ? "Zoll" : "mm";
+}
+
+const char* side_name(ToolSide side) {
+    switch (side) {
+        case ToolSide::Left:
+            return "links";
+        case ToolSide::Right:
+            return "rechts";
+        case ToolSide::Outside:
+            return "au\xC3\x9F"
+                   "en";
+        case ToolSide::Inside:
+            return "innen";
+        case ToolSide::Standard:
+        case ToolSide::On:
+            break;
+    }
+    return "auf der Linie";
+}
+
+double plunge_feed_of(const GcodeSettings& settings) {
+    return settings.plunge_feed.value_or(settings.feed);
+}
+
+// The lines of the machining options, for a machine program.
+std::string machining_header(const GcodeSettings& settings, ToolSide side, double lead) {
+    const long long passes = gcode_pass_count(settings);
+    std::string out;
+    out += ascii_comment(
+        "Fr\xC3\xA4ser " + decimal(settings.tool_diameter) + "  " + side_name(side) + "  " +
+        (settings.conventional ? "Gegenlauf" : "Gleichlauf") + "  Anfahrbogen " + decimal(lead));
+    out += ascii_comment(std::to_string(passes) +
+                         (passes == 1
+                              ? " Durchgang"
+                              : " Durchg\xC3\xA4nge  Zustellung " + decimal(settings.step_down)) +
+                         "  Eintauchvorschub " + decimal(plunge_feed_of(settings)) + " " +
+                         unit_name(settings.unit) + "/min");
+    return out;
+}
+
+std::string header(const ContourInput& in, float display_mode, CutCaption cut,
                    const GcodeSettings& settings) {
     const auto degrees = [](float angle) { return std::to_string(static_cast<int>(angle)); };
     std::string out;
@@ -86,12 +141,14 @@ std::string header(const ContourInput& in, float display_mode, const SolutionCon
     out += ascii_comment(
         "Sektorwinkel: " + degrees(in.sector_angle_1) + " und " + degrees(in.sector_angle_2) +
         " Grad  Darstellungsart: " + std::to_string(static_cast<int>(display_mode)));
-    out += ascii_comment("Fall " + std::to_string(contour.case_index + 1) + ": " +
-                         case_caption_utf8(contour.case_index) + "  L\xC3\xB6sung " +
-                         std::to_string(contour.solution_number));
-    out +=
-        ascii_comment("mm  Sicherheitsh\xC3\xB6he " + decimal(settings.safe_z) + "  Tiefe " +
-                      decimal(settings.depth) + "  Vorschub " + decimal(settings.feed) + " mm/min");
+    out += ascii_comment(
+        "Fall " + std::to_string(cut.case_index + 1) + ": " + case_caption_utf8(cut.case_index) +
+        (cut.solution_number == 0 ? std::string("  Profil")
+                                  : "  L\xC3\xB6sung " + std::to_string(cut.solution_number)));
+    const std::string unit = unit_name(settings.unit);
+    out += ascii_comment(unit + "  Sicherheitsh\xC3\xB6he " + decimal(settings.safe_z) +
+                         "  Tiefe " + decimal(settings.depth) + "  Vorschub " +
+                         decimal(settings.feed) + " " + unit + "/min");
     return out;
 }
 
@@ -106,7 +163,9 @@ std::string xy_words(Steps p) {
 // Writes the moves of the chain, tracking where the tool stands in steps.
 class ChainWriter {
   public:
-    ChainWriter(std::string& out, Steps start) : out_(out), at_(start) {}
+    // first_feed: words the first move carries (the feed after a slower plunge).
+    ChainWriter(std::string& out, Steps start, std::string first_feed)
+        : out_(out), at_(start), first_feed_(std::move(first_feed)) {}
 
     void arc(const ExactArc& a) {
         // Interpreters refuse an arc of a radius this small as one of zero
@@ -147,19 +206,128 @@ class ChainWriter {
         if (steps_of(p) == at_)
             return;
         at_ = steps_of(p);
-        out_ += "G1 " + xy_words(at_) + "\n";
+        out_ += "G1 " + xy_words(at_) + feed_words() + "\n";
     }
 
     void arc_move(bool ccw, ExactPoint centre, Steps to) {
         const Steps c = steps_of(centre);
         out_ += std::string(ccw ? "G3 " : "G2 ") + xy_words(to) + " I" + decimal(c.x - at_.x) +
-                " J" + decimal(c.y - at_.y) + "\n";
+                " J" + decimal(c.y - at_.y) + feed_words() + "\n";
         at_ = to;
     }
 
+    std::string feed_words() { return std::exchange(first_feed_, std::string()); }
+
     std::string& out_;
     Steps at_;
+    std::string first_feed_;
 };
+
+// The side the tool takes along the chain, Standard resolved.
+ToolSide resolved_side(ToolSide side, bool closed) {
+    if (side == ToolSide::Standard)
+        return closed ? ToolSide::Outside : ToolSide::On;
+    return side;
+}
+
+// How the tool travels round the chain. A closed profile runs
+// counter-clockwise, so the part lies to its left. A clockwise spindle climbs
+// with the part on the right of the cut, that is with the tool to its left;
+// conventional milling cuts the other way.
+ToolPathRequest path_request(const GcodeSettings& settings, ToolSide side) {
+    ToolPathRequest request;
+    if (side == ToolSide::On) {
+        request.reverse = settings.conventional;
+        return request;
+    }
+    request.offset = settings.tool_diameter / 2;
+    request.offset_left = side == ToolSide::Left || side == ToolSide::Inside;
+    request.reverse = request.offset_left == settings.conventional;
+    request.lead = settings.lead.value_or(request.offset);
+    request.lead_left = !settings.conventional;
+    return request;
+}
+
+std::string circle_name(int circle) {
+    return "Kreis " + std::to_string(circle);
+}
+
+std::string vanishing_message(const ExactArc& arc, double offset) {
+    return "Fr\xC3\xA4ser zu gro\xC3\x9F: der Bogen auf " + circle_name(arc.circle) + " (Radius " +
+           decimal(arc.radius) + ") ist nicht gr\xC3\xB6\xC3\x9F" + "er als der halbe " +
+           "Fr\xC3\xA4serdurchmesser " + decimal(offset) + ", die Bahn des Fr\xC3\xA4sers " +
+           "verschw\xC3\xA4nde dort";
+}
+
+// The depth of each pass in steps, from the first down to the depth.
+std::vector<std::int64_t> pass_depths(const GcodeSettings& settings) {
+    const std::int64_t depth = steps_of(settings.depth);
+    const std::int64_t step = steps_of(settings.step_down);
+    std::vector<std::int64_t> depths;
+    const long long passes = gcode_pass_count(settings);
+    for (long long k = 1; k < passes; ++k)
+        depths.push_back(-k * step);
+    depths.push_back(depth);
+    return depths;
+}
+
+std::string z_word(std::int64_t steps) {
+    return "Z" + decimal(steps);
+}
+
+// The moves of the program after the header: the plain program's for plain
+// settings, otherwise the machine program's.
+std::string program_body(std::span<const ExactArc> arcs, const GcodeSettings& settings,
+                         bool machine) {
+    std::string out;
+    const std::string unit_word = settings.unit == LengthUnit::Inch ? "G20" : "G21";
+    out +=
+        machine ? "G17 " + unit_word + " G40 G49 G80 G90 G91.1 G94\n" : "G17 G21 G90 G91.1 G94\n";
+    if (settings.tool > 0)
+        out += "T" + std::to_string(settings.tool) + " M6\n";
+    if (settings.spindle > 0)
+        out += "M3 S" + std::to_string(std::llround(gcode_written_speed(settings.spindle))) + "\n";
+    const std::string up = "G0 Z" + decimal(settings.safe_z) + "\n";
+    out += up;
+    if (!arcs.empty()) {
+        const Steps start = steps_of(arcs.front().start);
+        const double plunge_feed = plunge_feed_of(settings);
+        const std::string feed = steps_of(plunge_feed) == steps_of(settings.feed)
+                                     ? std::string()
+                                     : " F" + decimal(settings.feed);
+        for (const std::int64_t depth : pass_depths(settings)) {
+            out += "G0 " + xy_words(start) + "\n";
+            out += "G1 " + z_word(depth) + " F" + decimal(plunge_feed) + "\n";
+            ChainWriter chain(out, start, feed);
+            for (const ExactArc& arc : arcs)
+                chain.arc(arc);
+            out += up;
+        }
+    }
+    if (settings.spindle > 0)
+        out += "M5\n";
+    out += "M2\n";
+    return out;
+}
+
+std::string program_of(const ContourInput& input, float display_mode, CutCaption caption,
+                       std::span<const ExactArc> chain, bool closed,
+                       const GcodeSettings& settings) {
+    const ToolSide side = resolved_side(settings.side, closed);
+    if (!side_fits(side, closed))
+        throw GcodeRefused(std::string("--side ") + side_name(side) + ": passt nicht zu " +
+                           (closed ? "einem Profil (outside oder inside)"
+                                   : "einer L\xC3\xB6sung (on, left oder right)"));
+    const ToolPathRequest request = path_request(settings, side);
+    const ToolPath path = tool_path(chain, request);
+    if (path.vanishing)
+        throw GcodeRefused(vanishing_message(*path.vanishing, request.offset));
+    const bool machine = is_machine_program(settings);
+    std::string out = header(input, display_mode, caption, settings);
+    if (machine)
+        out += machining_header(settings, side, request.lead);
+    return out + program_body(path.arcs(), settings, machine);
+}
 
 }  // namespace
 
@@ -167,23 +335,52 @@ double gcode_written(double value) {
     return static_cast<double>(steps_of(value)) / static_cast<double>(STEPS_PER_MM);
 }
 
+double gcode_written_speed(double value) {
+    return std::round(value);
+}
+
+long long gcode_pass_count(const GcodeSettings& settings) {
+    const std::int64_t depth = steps_of(settings.depth);
+    const std::int64_t step = steps_of(settings.step_down);
+    if (step <= 0 || depth >= 0)
+        return 1;
+    return (-depth + step - 1) / step;
+}
+
+bool side_fits(ToolSide side, bool closed) {
+    switch (side) {
+        case ToolSide::Standard:
+            return true;
+        case ToolSide::On:
+        case ToolSide::Left:
+        case ToolSide::Right:
+            return !closed;
+        case ToolSide::Outside:
+        case ToolSide::Inside:
+            return closed;
+    }
+    return false;
+}
+
+bool is_machine_program(const GcodeSettings& s) {
+    const GcodeSettings plain;
+    return s.tool_diameter != plain.tool_diameter ||
+           (s.side != ToolSide::Standard && s.side != ToolSide::On) ||
+           s.conventional != plain.conventional || s.lead.has_value() ||
+           s.plunge_feed.has_value() || s.step_down != plain.step_down || s.tool != plain.tool ||
+           s.spindle != plain.spindle || s.unit != plain.unit;
+}
+
 std::string gcode_program(const ContourInput& input, float display_mode,
                           const SolutionContour& contour, const GcodeSettings& settings) {
-    std::string out = header(input, display_mode, contour, settings);
-    out += "G17 G21 G90 G91.1 G94\n";
-    out += "G0 Z" + decimal(settings.safe_z) + "\n";
-    const auto arcs = contour.arcs();
-    if (!arcs.empty()) {
-        const Steps start = steps_of(arcs.front().start);
-        out += "G0 " + xy_words(start) + "\n";
-        out += "G1 Z" + decimal(settings.depth) + " F" + decimal(settings.feed) + "\n";
-        ChainWriter chain(out, start);
-        for (const ExactArc& arc : arcs)
-            chain.arc(arc);
-        out += "G0 Z" + decimal(settings.safe_z) + "\n";
-    }
-    out += "M2\n";
-    return out;
+    return program_of(input, display_mode, {contour.case_index, contour.solution_number},
+                      contour.arcs(), false, settings);
+}
+
+std::string gcode_profile_program(const ContourInput& input, float display_mode, int case_index,
+                                  std::span<const ExactArc> profile,
+                                  const GcodeSettings& settings) {
+    return program_of(input, display_mode, {case_index, 0}, profile, true, settings);
 }
 
 }  // namespace kontur

@@ -1,0 +1,154 @@
+#include "contour/tool_path.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace kontur {
+
+namespace {
+
+constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
+constexpr double QUARTER_TURN = 90.0;
+
+double degrees_of(ExactPoint direction) {
+    const double d = std::atan2(direction.y, direction.x) * DEGREES_PER_RADIAN;
+    return d < 0 ? (d + 360.0 < 360.0 ? d + 360.0 : 0.0) : d;
+}
+
+ExactPoint plus(ExactPoint p, ExactPoint v, double times) {
+    return {p.x + v.x * times, p.y + v.y * times};
+}
+
+ExactPoint turned_left(ExactPoint v) {
+    return {-v.y, v.x};
+}
+
+// The unit direction of travel at p, a point of the arc.
+ExactPoint tangent_at(const ExactArc& a, ExactPoint p) {
+    const ExactPoint outwards{(p.x - a.centre.x) / a.radius, (p.y - a.centre.y) / a.radius};
+    const ExactPoint left_turn = turned_left(outwards);
+    return a.ccw ? left_turn : ExactPoint{-left_turn.x, -left_turn.y};
+}
+
+// p moved along its radius so that it lies on the circle of the new radius.
+ExactPoint moved_to_radius(const ExactArc& a, ExactPoint p, double radius) {
+    const double factor = radius / a.radius;
+    return {a.centre.x + (p.x - a.centre.x) * factor, a.centre.y + (p.y - a.centre.y) * factor};
+}
+
+class PathBuilder {
+  public:
+    explicit PathBuilder(ToolPath& path) : path_(path) {}
+    void add(const ExactArc& arc) { path_.storage[static_cast<std::size_t>(path_.count++)] = arc; }
+    ExactArc& at(int index) { return path_.storage[static_cast<std::size_t>(index)]; }
+
+  private:
+    ToolPath& path_;
+};
+
+// The chain's arcs offset into path; false, with path.vanishing set, when one vanishes.
+bool add_offset_chain(ToolPath& path, std::span<const ExactArc> chain, double offset, bool left) {
+    PathBuilder builder(path);
+    for (const ExactArc& arc : chain) {
+        // To the left of a counter-clockwise arc lies its centre.
+        const double radius = arc.ccw == left ? arc.radius - offset : arc.radius + offset;
+        if (!(radius > 0)) {
+            path.count = 0;
+            path.vanishing = arc;
+            return false;
+        }
+        ExactArc moved = arc;
+        moved.radius = radius;
+        // Tangent neighbours share the joint's offset: the start is the end before.
+        moved.start = path.count == 0 ? moved_to_radius(arc, arc.start, radius)
+                                      : builder.at(path.count - 1).end;
+        moved.end = moved_to_radius(arc, arc.end, radius);
+        builder.add(moved);
+    }
+    // A closed chain stays closed.
+    if (!chain.empty() && chain.back().end == chain.front().start)
+        builder.at(path.count - 1).end = builder.at(0).start;
+    return true;
+}
+
+// A lead arc: a quarter circle round centre from the direction from to the
+// direction to (unit vectors seen from the centre), counter-clockwise when ccw.
+ExactArc quarter_arc(ExactPoint centre, double radius, ExactPoint from, ExactPoint to, bool ccw) {
+    ExactArc arc;
+    arc.circle = LEAD_ARC;
+    arc.centre = centre;
+    arc.radius = radius;
+    arc.start = plus(centre, from, radius);
+    arc.end = plus(centre, to, radius);
+    arc.start_angle = degrees_of(from);
+    arc.end_angle = degrees_of(to);
+    arc.sweep = QUARTER_TURN;
+    arc.ccw = ccw;
+    return arc;
+}
+
+// The unit vector across t towards the waste side.
+ExactPoint waste_side(ExactPoint t, bool left) {
+    return left ? turned_left(t) : ExactPoint{t.y, -t.x};
+}
+
+ExactPoint opposite(ExactPoint v) {
+    return {-v.x, -v.y};
+}
+
+// The quarter arc that ends at p, arriving in direction t from the waste side.
+ExactArc lead_in(ExactPoint p, ExactPoint t, double radius, bool left) {
+    const ExactPoint side = waste_side(t, left);
+    ExactArc arc = quarter_arc(plus(p, side, radius), radius, opposite(t), opposite(side), left);
+    arc.end = p;  // the path's own point, not one computed back from the centre
+    return arc;
+}
+
+// The quarter arc that leaves p in direction t towards the waste side.
+ExactArc lead_out(ExactPoint p, ExactPoint t, double radius, bool left) {
+    const ExactPoint side = waste_side(t, left);
+    ExactArc arc = quarter_arc(plus(p, side, radius), radius, opposite(side), t, left);
+    arc.start = p;
+    return arc;
+}
+
+}  // namespace
+
+ExactArc reversed(const ExactArc& arc) {
+    ExactArc back = arc;
+    back.start = arc.end;
+    back.end = arc.start;
+    back.start_angle = arc.end_angle;
+    back.end_angle = arc.start_angle;
+    back.ccw = !arc.ccw;
+    return back;
+}
+
+ToolPath tool_path(std::span<const ExactArc> chain, const ToolPathRequest& request) {
+    ToolPath offset;
+    if (request.offset == 0) {
+        for (const ExactArc& arc : chain)
+            offset.storage[static_cast<std::size_t>(offset.count++)] = arc;
+    } else if (!add_offset_chain(offset, chain, request.offset, request.offset_left)) {
+        return offset;
+    }
+    ToolPath path;
+    PathBuilder builder(path);
+    const std::span<const ExactArc> arcs = offset.arcs();
+    if (arcs.empty())
+        return path;
+    const bool leads = request.lead > 0;
+    const ExactArc first = request.reverse ? reversed(arcs.back()) : arcs.front();
+    const ExactArc last = request.reverse ? reversed(arcs.front()) : arcs.back();
+    if (leads)
+        builder.add(
+            lead_in(first.start, tangent_at(first, first.start), request.lead, request.lead_left));
+    for (std::size_t i = 0; i < arcs.size(); ++i)
+        builder.add(request.reverse ? reversed(arcs[arcs.size() - 1 - i]) : arcs[i]);
+    if (leads)
+        builder.add(
+            lead_out(last.end, tangent_at(last, last.end), request.lead, request.lead_left));
+    return path;
+}
+
+}  // namespace kontur
