@@ -177,6 +177,14 @@ EnteredCircles entered_circles(const ContourInput& in) {
             std::round(static_cast<double>(in.sector_angle_2))};
 }
 
+ChainTurns chain_turns(int case_index, int solution_number, float display_mode) {
+    // Seen in the y-up frame, a sector before its tangency point on the
+    // screen lies counter-clockwise of it: circle 1's chain then comes back
+    // to T1 clockwise, and circle 2's leaves T2 counter-clockwise.
+    const ArcSides sides = arc_sides(case_index, arc_flag_of(solution_number, display_mode));
+    return {!sides.circle_1_before, sides.circle_2_before};
+}
+
 void fill_solution_contour(SolutionContour& c, const ContourInput& input, int case_index,
                            int solution_number, float display_mode, const PointNames& names) {
     const ArcSides sides = arc_sides(case_index, arc_flag_of(solution_number, display_mode));
@@ -186,13 +194,11 @@ void fill_solution_contour(SolutionContour& c, const ContourInput& input, int ca
     const double r1 = std::fabs(entered.r1), r2 = std::fabs(entered.r2), r3 = std::fabs(entered.r3);
     const double s1 = entered.sector_1, s2 = entered.sector_2;
 
-    // Seen in the y-up frame, a sector before its tangency point on the
-    // screen lies counter-clockwise of it: circle 1's chain then comes back
-    // to T1 clockwise, and circle 2's leaves T2 counter-clockwise.
     const TouchAngles touch_1 = touch_angles(p.to_centre_1, p.k1);
     const TouchAngles touch_2 = touch_angles(p.to_centre_2, p.k2);
     const double a1 = touch_1.from_centre, a2 = touch_2.from_centre;
-    const bool ccw_1 = !sides.circle_1_before, ccw_2 = sides.circle_2_before;
+    const ChainTurns turns = chain_turns(case_index, solution_number, display_mode);
+    const bool ccw_1 = turns.circle_1_ccw, ccw_2 = turns.circle_2_ccw;
     const Sector sector_1 = sector_of(s1), sector_2 = sector_of(s2);
     const double free_angle_1 = normalised(ccw_1 ? a1 - s1 : a1 + s1);
     const double free_angle_2 = normalised(ccw_2 ? a2 + s2 : a2 - s2);

@@ -100,6 +100,13 @@ struct ContourSet {
     SolutionContour& next() { return storage[static_cast<std::size_t>(count++)]; }
 };
 
+// Which way a solution's chain runs on each given circle, seen from +Z (y
+// upwards): the way its sector arcs run on the result pages.
+struct ChainTurns {
+    bool circle_1_ccw = true, circle_2_ccw = true;
+};
+ChainTurns chain_turns(int case_index, int solution_number, float display_mode);
+
 // Writes into contour the contour of solution_number (1 or 2) of case
 // case_index (0..3), the case being solvable, its points named by names.
 // input holds the sector angles in degrees.
