@@ -9,10 +9,16 @@
 #include "calculation/calculation.h"
 #include "drawing/case_views.h"
 #include "geometry/geometry.h"
+#include "support/exact_arcs.h"
 #include "support/example_input.h"
 
 namespace kontur {
 namespace {
+
+using testing::at_angle;
+using testing::distance;
+using testing::heading;
+using testing::RADIANS_PER_DEGREE;
 
 SolutionContour solution_contour(const ContourInput& input, int case_index, int solution_number,
                                  float display_mode, const PointNames& names) {
@@ -20,8 +26,6 @@ SolutionContour solution_contour(const ContourInput& input, int case_index, int 
     fill_solution_contour(contour, input, case_index, solution_number, display_mode, names);
     return contour;
 }
-
-constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180.0;
 
 // The values as typed, and the input that stores them in single precision.
 struct Typed {
@@ -68,10 +72,6 @@ double scale_of(const Typed& t) {
                      std::fabs(t.y2), std::fabs(t.r2), std::fabs(t.r3), 1.0});
 }
 
-double distance(ExactPoint p, ExactPoint q) {
-    return std::hypot(p.x - q.x, p.y - q.y);
-}
-
 // The centre's distances from M1 and M2 in a case.
 std::pair<double, double> centre_distances(const Typed& in, int case_index) {
     const CaseSides sides = case_sides(case_index);
@@ -90,17 +90,6 @@ double offset_gap(const Typed& in, int case_index) {
 // of offset circles that do not quite meet.
 double promised(const Typed& in, int case_index) {
     return 1e-9 * scale_of(in) + offset_gap(in, case_index) / 2;
-}
-
-ExactPoint at_angle(const ExactArc& arc, double degrees) {
-    return {arc.centre.x + arc.radius * std::cos(degrees * RADIANS_PER_DEGREE),
-            arc.centre.y + arc.radius * std::sin(degrees * RADIANS_PER_DEGREE)};
-}
-
-// The direction of travel at a point of the arc at the given angle.
-ExactPoint heading(const ExactArc& arc, double degrees) {
-    const double a = degrees * RADIANS_PER_DEGREE, turn = arc.ccw ? 1 : -1;
-    return {-std::sin(a) * turn, std::cos(a) * turn};
 }
 
 template <typename Check>
