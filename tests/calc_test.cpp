@@ -390,12 +390,13 @@ RgbaPicture read_rgba_png(const fs::path& file) {
 }
 
 std::array<std::uint8_t, 4> opaque_colour_of(float attribute) {
-    const PaletteEntry e = run_palette()[static_cast<std::size_t>(attribute)];
+    const PaletteEntry e = paper_colour(static_cast<int>(attribute));
     return {channel_to_8bit(e.red), channel_to_8bit(e.green), channel_to_8bit(e.blue), 255};
 }
 
 // The drawing rendered by rsvg-convert at 40 pixels per millimetre: the arcs
-// of every contour in the contour colour and the auxiliary lines in theirs,
+// of every contour in the contour colour and the auxiliary lines in theirs
+// (as they show on white paper),
 // where the numbers put them with y upwards, on a transparent page.
 TEST(Calc, TheSvgIsDrawnToScaleWithYUpwards) {
     const DrawingFiles files = fresh_files("svg");

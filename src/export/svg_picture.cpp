@@ -35,9 +35,9 @@ std::string number(double value) {
     return result;
 }
 
+// The entered colours as they show on white paper.
 std::string colour_of(float attribute) {
-    const Palette palette = run_palette();
-    const PaletteEntry& e = palette[static_cast<std::size_t>(attribute) % palette.size()];
+    const PaletteEntry e = paper_colour(static_cast<int>(attribute));
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", channel_to_8bit(e.red),
                   channel_to_8bit(e.green), channel_to_8bit(e.blue));

@@ -15,6 +15,13 @@ inline constexpr PaletteEntry CREDIT_FILL_COLOUR{0, 32, 32};
 // background the title screen sets and the credit box's fill colour.
 Palette run_palette();
 
+// The colour an attribute is drawn in on white paper (the SVG drawing): its
+// run colour where that stands out from white by at least 3:1 (the contrast
+// lines and names need to be seen), otherwise its dark counterpart: white as
+// black, light grey as dark grey, light green as green, light magenta as
+// magenta, yellow as brown, cyan and light cyan as the credit box's dark cyan.
+PaletteEntry paper_colour(int attribute);
+
 // The colours the title sets for the whole run: the dark blue background of
 // run_palette (the credit box sets its own fill colour when it is drawn).
 void set_run_palette(Screen& screen);

@@ -20,7 +20,8 @@ SVG = "{http://www.w3.org/2000/svg}"
 INKSCAPE = "{http://www.inkscape.org/namespaces/inkscape}"
 PX_PER_MM = 96 / 25.4
 PT_PER_MM = 72 / 25.4
-CONTOUR_COLOUR, AUX_LINE_COLOUR = "#ffffff", "#ff5555"  # the entered colours kontur-calc keeps
+# kontur-calc's colours 15 and 12 as they show on white paper.
+CONTOUR_COLOUR, AUX_LINE_COLOUR = "#000000", "#ff5555"
 
 
 class Drawing:
