@@ -188,6 +188,32 @@ bool take_machining(GcodeSettings& cut, int code, std::string_view value) {
     }
 }
 
+// The long options that an abbreviation "--ab" or "--ab=value" may stand for.
+std::vector<std::string> long_options_starting(std::string_view arg) {
+    std::vector<std::string> names;
+    if (arg.substr(0, 2) != "--")
+        return names;
+    const std::string_view typed = arg.substr(2, arg.find('=') - 2);
+    for (const option& candidate : all_options())
+        if (candidate.name != nullptr && std::string_view(candidate.name).starts_with(typed))
+            names.push_back(std::string("--") + candidate.name);
+    return names;
+}
+
+// An abbreviation that fits several options names them; anything else is unknown.
+[[noreturn]] void refuse_option(const Arguments& args) {
+    const std::vector<std::string> candidates =
+        optopt == 0 ? long_options_starting(args.at(optind - 1)) : std::vector<std::string>{};
+    if (candidates.size() < 2)
+        fail("unbekannte Option " + unknown_option(args));
+    std::string names = candidates.front();
+    for (std::size_t i = 1; i + 1 < candidates.size(); ++i)
+        names += ", " + candidates[i];
+    names += " oder " + candidates.back();
+    const std::string_view typed = args.at(optind - 1);
+    fail("mehrdeutige Option " + printable(typed.substr(0, typed.find('='))) + ": " + names);
+}
+
 void take_option(CalcRequest& request, int code, const Arguments& args) {
     const std::string value = optarg != nullptr ? std::string(args.original(optarg)) : "";
     switch (code) {
@@ -225,7 +251,7 @@ void take_option(CalcRequest& request, int code, const Arguments& args) {
             fail(printable(args.at(optind - 1)) + ": Wert fehlt");
         default:
             if (!take_machining(request.cut, code, value))
-                fail("unbekannte Option " + unknown_option(args));
+                refuse_option(args);
     }
 }
 
