@@ -572,6 +572,9 @@ def window_title(xprop, env, window):
     return value.strip().strip('"')
 
 
+# The title of the title screen and the data entry, and of a result page.
+MODE_TITLE = "Kontur – Darstellungsart "
+RESTING_TITLES = (WINDOW_TITLE + " (Kreise)", MODE_TITLE + "…")
 SAVED_TITLE = "Kontur – gespeichert: "
 NOT_SAVED_TITLE = "Kontur – nicht gespeichert: "
 SAVED_EXTENSIONS = (".dxf", ".svg", ".json", ".png")
@@ -588,15 +591,28 @@ print(len(arcs), " ".join(layers))
 
 
 def title_after_save(window, options, deadline):
-    """Sends Ctrl+S and returns the title once it says what became of the save."""
+    """Sends Ctrl+S and returns the title once it says what became of the save;
+    the program says the same on standard output."""
+    log = os.path.join(window.work, "kontur.log")
+    with open(log, "rb") as said:
+        said_before = len(said.read())
     window.send(Key("Ctrl+S", ["key", "ctrl+s"]))
     while True:
         title = window_title(options.xprop, window.env, window.id)
         if title.startswith((SAVED_TITLE, NOT_SAVED_TITLE)):
-            return title
+            break
         window.check_alive()
         deadline.check("waiting for the title to say what Ctrl+S saved")
         time.sleep(POLL_SECONDS)
+    while True:
+        with open(log, "rb") as said:
+            lines = said.read()[said_before:].decode("utf-8", "replace").splitlines()
+        if lines or deadline.left() <= 0:
+            break
+        time.sleep(POLL_SECONDS)
+    if lines != [title]:
+        raise Failure(f"Ctrl+S's title is {title!r}, but the program said {lines!r}")
+    return title
 
 
 def check_save_refused_by_folder(window, options, deadline):
@@ -850,12 +866,12 @@ def play(options, steps, record, work, deadline):
             window.wait_for(shot_name(0), expected(0), deadline)
             key_index, tones_wanted = 0, 0
             fullscreen = False
-            title_to_check = False
+            title_to_check = ()
             for step in steps:
                 if isinstance(step, Save):
                     if step.calc_args == ["unwritable"]:
                         check_save_refused_by_folder(window, options, deadline)
-                        title_to_check = True
+                        title_to_check = RESTING_TITLES
                     elif step.calc_args is None:
                         # Refused like a key the program does not take.
                         wait_for_tones(tones, tones_wanted, True, window, deadline, key_index)
@@ -866,7 +882,10 @@ def play(options, steps, record, work, deadline):
                             raise Failure("Ctrl+S before any calculation wrote files")
                     else:
                         check_save(step, window, options, expected(key_index), work, deadline)
-                        title_to_check = True
+                        # The page stays, and the title says its display mode again.
+                        mode = (step.calc_args[step.calc_args.index("--mode") + 1]
+                                if "--mode" in step.calc_args else "0")
+                        title_to_check = (MODE_TITLE + mode,)
                     window.wait_for(shot_name(key_index), expected(key_index), deadline)
                     continue
                 if isinstance(step, Fullscreen):
@@ -902,9 +921,11 @@ def play(options, steps, record, work, deadline):
                     window.wait_for(shot_name(key_index), expected(key_index), deadline)
                 if title_to_check:
                     title = window_title(options.xprop, env, window.id)
-                    if title != WINDOW_TITLE + " (Kreise)":
-                        raise Failure(f"after the key that followed Ctrl+S the title is {title!r}")
-                    title_to_check = False
+                    if title not in title_to_check and not (
+                            title_to_check is RESTING_TITLES and title.startswith(MODE_TITLE)):
+                        raise Failure(f"after the key that followed Ctrl+S the title is {title!r}, "
+                                      f"not {' or '.join(title_to_check)}")
+                    title_to_check = ()
             try:
                 status = kontur.wait(timeout=max(deadline.left(), 1))
             except subprocess.TimeoutExpired:

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -163,6 +164,7 @@ SdlDevice::SdlDevice() {
         release();
         throw std::runtime_error("cannot open a window: " + reason);
     }
+    title_ = WINDOW_TITLE;
     set_icon();
     // A window smaller than the picture would cut it off.
     SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -301,8 +303,16 @@ void SdlDevice::toggle_fullscreen() {
 }
 
 void SdlDevice::set_title(const std::string& title) {
+    if (title == title_)
+        return;
+    title_ = title;
     SDL_SetWindowTitle(window_, title.c_str());
     x11_.set_title(title.c_str());
+}
+
+void SdlDevice::show_screen_title() {
+    const std::optional<int> mode = save_ != nullptr ? save_->page_display_mode() : std::nullopt;
+    set_title(mode ? "Kontur – Darstellungsart " + std::to_string(*mode) : WINDOW_TITLE);
 }
 
 void SdlDevice::save_on_request() {
@@ -312,7 +322,11 @@ void SdlDevice::save_on_request() {
         tone_.start_asked();
         return;
     }
-    set_title(save_->save(frame_));
+    // Said on standard output too, for a terminal and for full screen, where
+    // no title shows.
+    const std::string outcome = save_->save(frame_);
+    set_title(outcome);
+    std::cout << outcome << std::endl;
     title_says_saved_ = true;
 }
 
@@ -379,6 +393,8 @@ void SdlDevice::wait_for_event() {
 
 std::string SdlDevice::poll_key() {
     tone_.start_asked();
+    if (!title_says_saved_)
+        show_screen_title();
     take_events();
     if (keys_.empty())
         wait_for_event();
@@ -387,8 +403,8 @@ std::string SdlDevice::poll_key() {
     std::string key = keys_.front();
     keys_.pop_front();
     if (title_says_saved_) {
-        set_title(WINDOW_TITLE);
         title_says_saved_ = false;
+        show_screen_title();
     }
     return key;
 }

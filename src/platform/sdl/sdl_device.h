@@ -63,6 +63,8 @@ class SdlDevice : public Device {
     void toggle_fullscreen();
     void save_on_request();
     void set_title(const std::string& title);
+    // The program's name, or on a result page its display mode.
+    void show_screen_title();
     // The part of the window surface that the window shows: all of it, except
     // where SDL believes the window larger than the X server has it.
     SDL_Point visible_area(const SDL_Surface& surface) const;
@@ -81,6 +83,7 @@ class SdlDevice : public Device {
     std::deque<std::string> keys_;
     const WindowSave* save_ = nullptr;
     bool title_says_saved_ = false;  // until the next key reaches the program
+    std::string title_;              // as the window shows it
     // The picture last drawn, kept to redraw it into a new window surface.
     Frame frame_{nullptr, nullptr, false};
     ChangedRows changed_;

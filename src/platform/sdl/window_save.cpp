@@ -13,6 +13,14 @@ namespace kontur {
 void WindowSave::results_shown(const ProgramState& state) {
     input_ = state.input;
     display_mode_ = state.display.display_mode;
+    // The no-solution screen draws nothing that a display mode changes.
+    page_standing_ = state.results.solved_case_count > 0;
+}
+
+std::optional<int> WindowSave::page_display_mode() const {
+    if (!page_standing_)
+        return std::nullopt;
+    return static_cast<int>(display_mode_);
 }
 
 std::string WindowSave::save(const Frame& shown) const {

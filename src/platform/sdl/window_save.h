@@ -18,9 +18,15 @@ class WindowSave : public RunObserver {
 
     // Remembers the calculation a result page shows, in its display mode.
     void results_shown(const ProgramState& state) override;
+    // The title screen and the data entry show no result.
+    void title_shown() override { page_standing_ = false; }
+    void entry_at(int, const ContourInput&, int) override { page_standing_ = false; }
 
     // A calculation has been shown: before the first one there is nothing to save.
     bool has_calculation() const { return input_.has_value(); }
+    // The display mode of the result page or enlargement that stands, which
+    // Ctrl+S saves in; none on the other screens.
+    std::optional<int> page_display_mode() const;
 
     // Saves the calculation and shown under the name of the present time;
     // returns the window title that says where, or why not.
@@ -30,6 +36,7 @@ class WindowSave : public RunObserver {
     std::string folder_;
     std::optional<ContourInput> input_;  // as the data entry left it, sector angles in degrees
     float display_mode_ = 0;
+    bool page_standing_ = false;
 };
 
 }  // namespace kontur
