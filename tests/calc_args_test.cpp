@@ -158,8 +158,7 @@ TEST(CalcArgs, RefusesWithOneLineThatNamesTheArgument) {
         {with({"--bad\x1b]0;x\x07"}, SEVEN), "unbekannte Option --bad\\x1B]0;x\\x07"},
         // An abbreviation of several options names them all.
         {with({"--d", "1"}, SEVEN), "mehrdeutige Option --d: --dxf oder --depth"},
-        {with({"--s=1"}, SEVEN),
-         "mehrdeutige Option --s: --sectors, --solution, --svg oder --safe-z"},
+        {with({"--f=1"}, SEVEN), "mehrdeutige Option --f: --format oder --feed"},
         // The choice of a solution.
         {with({"--solution", "5.1"}, SEVEN),
          "--solution 5.1: Fall 1 bis 4 und L\xC3\xB6sung 1 oder 2 erwartet, z. B. 3.1"},
