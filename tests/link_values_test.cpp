@@ -64,6 +64,21 @@ TEST(LinkValues, AFragmentTypesEveryFieldInTheEntrysOrder) {
     EXPECT_EQ(link_fragment(values, 0), "");
 }
 
+// The result pages' display mode rides along, and is typed as D once the
+// whole calculation is entered; a link cut short or another value types none.
+TEST(LinkValues, TheDisplayModeReopensWithTheCalculation) {
+    ContourInput values;
+    values.r1 = 10, values.x2 = 30, values.r2 = 10, values.r3 = 30;
+    values.sector_angle_1 = 90, values.sector_angle_2 = 90;
+    const std::string first = results_fragment(values, 0);
+    const std::string other = results_fragment(values, 1);
+    EXPECT_EQ(other, first + "&d=1");
+    EXPECT_EQ(link_fragment(values, ENTRY_FIELD_COUNT), first);
+    EXPECT_EQ(joined(keys_typing_link(other)), joined(keys_typing_link(first)) + "D");
+    EXPECT_EQ(joined(keys_typing_link("x1=0&d=1")), " 0\r");
+    EXPECT_EQ(joined(keys_typing_link(first + "&d=2")), joined(keys_typing_link(first)));
+}
+
 // Links typed by hand or cut short: the keys stop at the first field not named,
 // and what a value holds is typed as it is, for the entry to judge.
 TEST(LinkValues, KeysOfOddFragments) {

@@ -70,6 +70,10 @@ std::optional<std::string> value_named(std::string_view fragment, std::string_vi
 
 }  // namespace
 
+float field_value(const ContourInput& values, int field) {
+    return values.*LINK_FIELDS.at(static_cast<std::size_t>(field));
+}
+
 std::string typed_text_of(float value) {
     std::string text = plain_number(value);
     if (const std::size_t point = text.find('.'); point != std::string::npos) {
@@ -89,17 +93,29 @@ std::string link_fragment(const ContourInput& values, int count) {
             fragment += '&';
         fragment += LINK_FIELD_NAMES[field];
         fragment += '=';
-        fragment += typed_text_of(values.*LINK_FIELDS[field]);
+        fragment += typed_text_of(field_value(values, field));
+    }
+    return fragment;
+}
+
+std::string results_fragment(const ContourInput& values, float display_mode) {
+    std::string fragment = link_fragment(values, ENTRY_FIELD_COUNT);
+    if (display_mode != 0) {
+        fragment += '&';
+        fragment += LINK_DISPLAY_MODE_NAME;
+        fragment += "=1";
     }
     return fragment;
 }
 
 std::vector<std::string> keys_typing_link(std::string_view fragment) {
     std::vector<std::string> keys;
+    int fields = 0;
     for (const std::string_view name : LINK_FIELD_NAMES) {
         const std::optional<std::string> value = value_named(fragment, name);
         if (!value)
             break;
+        ++fields;
         if (keys.empty())
             keys.emplace_back(" ");  // leaves the title screen
         for (const char c : utf8_to_cp437(*value))
@@ -107,6 +123,8 @@ std::vector<std::string> keys_typing_link(std::string_view fragment) {
                 keys.emplace_back(1, c);
         keys.emplace_back(KEY_ENTER);
     }
+    if (fields == ENTRY_FIELD_COUNT && value_named(fragment, LINK_DISPLAY_MODE_NAME) == "1")
+        keys.emplace_back("D");
     return keys;
 }
 

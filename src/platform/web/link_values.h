@@ -18,21 +18,32 @@ namespace kontur {
 inline constexpr std::array<std::string_view, ENTRY_FIELD_COUNT> LINK_FIELD_NAMES = {
     "x1", "y1", "r1", "x2", "y2", "r2", "r3", "s1", "s2", "c1", "c2", "c3", "c4"};
 
+// The value of field (0 to 12, in the order of LINK_FIELD_NAMES).
+float field_value(const ContourInput& values, int field);
+
 // The text that, typed into its field, stores value again: the number with at
 // most three decimals and no trailing zeros, "0" for every value that reads
 // as zero (the entry takes only the text "0" as zero).
 std::string typed_text_of(float value);
 
+// The name in the fragment of the result pages' display mode, present only
+// when the pages show the other mode ("d=1").
+inline constexpr std::string_view LINK_DISPLAY_MODE_NAME = "d";
+
 // The first count fields of values (sector angles in degrees) as a fragment
 // without its "#"; "" for none.
 std::string link_fragment(const ContourInput& values, int count);
+// The fragment of a whole calculation shown in display_mode: every field, and
+// "&d=1" when the mode is not the first page's.
+std::string results_fragment(const ContourInput& values, float display_mode);
 
 // The keys that type a fragment's values from the title screen on: a blank
 // that leaves the title, then per field in the entry's order its value and
 // Enter, up to the first field the fragment does not name. Nothing when it
 // names no field. %XX escapes are decoded, the text is read as UTF-8 and
 // mapped to code page 437 like typed characters; control characters are left
-// out, so that no value can end its field early.
+// out, so that no value can end its field early. A fragment of every field
+// with "d=1" ends with D, so the result pages open in the other display mode.
 std::vector<std::string> keys_typing_link(std::string_view fragment);
 
 }  // namespace kontur
