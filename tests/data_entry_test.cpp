@@ -241,5 +241,21 @@ TEST(DataEntry, ValuesStayForTheNextCalculation) {
               "Tangierungspunktschutzkreise ( 4) :");
 }
 
+// A field's spoken name is its section and label as the screen shows them.
+TEST(DataEntry, FieldNamesJoinTheSectionAndTheLabel) {
+    const struct {
+        int field;
+        const char* name;
+    } cases[] = {
+        {0, "Kreis 1, Mittelpunkt in X"},
+        {5, "Kreis 2, Radius"},
+        {6, "Kreis 3, Radius"},
+        {8, "Sektorwinkel, Sektorwinkel des 2. Kreises"},
+        {12, "Farben, Tangierungspunktschutzkreise"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entry_field_name(c.field), c.name) << c.field;
+}
+
 }  // namespace
 }  // namespace kontur

@@ -113,7 +113,28 @@ void draw_field_line(Screen& screen, const Field& field, bool show_hint) {
     screen.print_text(" :", true);
 }
 
+// The section a field's row lies in: the last heading above it.
+const Section& section_of(int row) {
+    const Section* found = &SECTIONS.front();
+    for (const Section& section : SECTIONS)
+        if (section.row < row)
+            found = &section;
+    return *found;
+}
+
+std::string without_end(std::string_view text, std::string_view trailing) {
+    return std::string(text.substr(0, text.find_last_not_of(trailing) + 1));
+}
+
 }  // namespace
+
+std::string entry_field_name(int field) {
+    ContourInput input;
+    DisplaySettings display;
+    const auto fields = fields_of(input, display);
+    const Field& named = fields.at(static_cast<std::size_t>(field));
+    return without_end(section_of(named.row).title, ":") + ", " + without_end(named.label, " ");
+}
 
 void run_data_entry(Screen& screen, const float& first_run, ContourInput& input,
                     DisplaySettings& display, const FieldWatcher& watcher) {

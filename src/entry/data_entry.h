@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "model/model.h"
 #include "screen/screen.h"
@@ -11,6 +12,10 @@ namespace kontur {
 // The fields of the screen, edited in this order: x1, y1, r1, x2, y2, r2, r3,
 // the two sector angles and the four colours.
 inline constexpr int ENTRY_FIELD_COUNT = 13;
+
+// The screen's name of field (0 to 12), code page 437: its section and its
+// label, as "Kreis 1, Mittelpunkt in X" (for what speaks the screen aloud).
+std::string entry_field_name(int field);
 
 // Told the index of the field about to be edited (0 to 12), and ENTRY_FIELD_COUNT
 // once the last field is accepted.
