@@ -41,6 +41,15 @@ mergeInto(LibraryManager.library, {
   kontur_page_panel_text: function (text) {
     KonturPage.showPanelText(UTF8ToString(text));
   },
+  kontur_page_announce: function (text, urgent) {
+    KonturPage.announce(UTF8ToString(text), urgent !== 0);
+  },
+  kontur_page_refusal: function (message) {
+    KonturPage.refused(UTF8ToString(message));
+  },
+  kontur_page_views: function (views) {
+    KonturPage.keepViews(UTF8ToString(views));
+  },
   kontur_page_download: function (download, data, size) {
     KonturPage.download(download, HEAPU8.slice(data, data + size));
   },

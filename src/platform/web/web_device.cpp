@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "entry/edit_field.h"
+#include "platform/web/spoken_texts.h"
 #include "present/frame_pixels.h"
 #include "screen/keys.h"
 
@@ -21,6 +23,8 @@ void kontur_page_beep(double frequency, double seconds);
 void kontur_page_finished(int kind, const char* message);
 int kontur_page_fragment_length();
 void kontur_page_fragment(char* buffer, int size);
+// A message that refused an entry, UTF-8.
+void kontur_page_refusal(const char* message);
 }
 
 namespace kontur {
@@ -65,7 +69,18 @@ WebDevice::WebDevice(std::vector<std::string> typed_keys)
     kontur_page_clear_keys();
 }
 
+void WebDevice::announce_refusal(const Frame& frame) {
+    std::string message = read_text_row(frame.pixels, MESSAGE_ROW);
+    const std::size_t first = message.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return;  // a refused key says nothing but the tone
+    message = message.substr(first, message.find_last_not_of(' ') + 1 - first);
+    kontur_page_refusal(with_decimal_comma(message).c_str());
+}
+
 void WebDevice::present(const Frame& frame) {
+    if (std::exchange(beeped_, false))
+        announce_refusal(frame);
     if (!shown_.take_if_changed(frame))
         return;  // the picture in the canvas is this one
     frame_to_colour_pixels(frame, PixelLayout::RgbaBytes, rgba_.data(), ROW_BYTES);
@@ -111,6 +126,7 @@ void WebDevice::flush_keyboard() {
 
 void WebDevice::beep(double frequency, double seconds) {
     typed_keys_.clear();
+    beeped_ = true;
     if (frequency > 0 && seconds > 0)
         kontur_page_beep(frequency, seconds);
 }

@@ -58,11 +58,14 @@ class WebDevice : public Device {
 
   private:
     std::string take_key();
+    // After a tone: the refusal message the entry left, for the live region.
+    static void announce_refusal(const Frame& frame);
 
     FrameTracker shown_;
     std::vector<std::uint8_t> rgba_;  // the picture as the canvas takes it
     std::deque<std::string> typed_keys_;
     PageRequests* requests_ = nullptr;
+    bool beeped_ = false;  // a tone since the last picture
 };
 
 // Tells the page how the program ended: it shows the message and offers a new start.

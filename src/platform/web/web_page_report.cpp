@@ -1,6 +1,7 @@
 #include "platform/web/web_page_report.h"
 
 #include <cstddef>
+#include <string>
 
 #include "app/pages.h"
 #include "calculation/calculation.h"
@@ -9,8 +10,6 @@
 #include "export/reports.h"
 #include "export/svg_picture.h"
 #include "platform/web/link_values.h"
-#include "text/cp437.h"
-#include "text/shared_strings.h"
 
 // The page's side, in kontur_imports.js.
 extern "C" {
@@ -19,6 +18,11 @@ void kontur_page_show_screen(int kind, const char* keys);
 void kontur_page_values(const char* fragment);
 void kontur_page_panel_text(const char* text);
 void kontur_page_download(int download, const char* data, std::size_t size);
+// A sentence for the live region; urgent ones interrupt (a refusal).
+void kontur_page_announce(const char* text, int urgent);
+// The four views of a result page, "left top width height" each, joined by
+// ";" ("" on an enlargement), so that a tap on one enlarges it.
+void kontur_page_views(const char* views);
 }
 
 namespace kontur {
@@ -38,13 +42,18 @@ bool nothing_solved(const ProgramState& state) {
 // The keys that act on every result page and on the no-solution screen.
 constexpr const char* LEAVING_KEYS = "NE";
 
-// Appends text with every run of blanks closed up to one.
-void append_closed_up(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        if (c == ' ' && (out.empty() || out.back() == ' ' || out.back() == '\n'))
-            continue;
-        out.push_back(c);
+std::string views_text(const ProgramState& state) {
+    if (state.paging.zoom_shown() || nothing_solved(state))
+        return "";
+    std::string text;
+    for (const ViewWindow& view : state.display.view_window) {
+        if (!text.empty())
+            text += ';';
+        for (const float v : {view.left, view.top, view.width, view.height})
+            text += std::to_string(round_to_int(v)) + ' ';
+        text.pop_back();
     }
+    return text;
 }
 
 }  // namespace
@@ -66,41 +75,41 @@ std::string download_text(PageDownload download, const ProgramState& state) {
     return json_report(calculation, contours);
 }
 
-std::string panel_text(const ProgramState& state) {
-    if (nothing_solved(state))
-        return no_solution_text_utf8();
-    std::string cp437;
-    const PanelLines panel = shown_panel_lines(state);
-    float y = -1;
-    for (const PanelLine& line : panel.lines()) {
-        if (!cp437.empty())
-            cp437.push_back(line.y == y ? ' ' : '\n');
-        y = line.y;
-        append_closed_up(cp437, line.text.view());
-    }
-    return cp437_to_utf8(cp437);
-}
-
 void WebPageReport::title_shown() {
     shown_ = nullptr;
+    entry_field_ = -1;
     show_screen(ScreenKind::Title, "");
     kontur_page_panel_text("");
+    kontur_page_views("");
+    kontur_page_announce("Konturberechnungsprogramm (Kreise): weiter mit einer beliebigen Taste.",
+                         0);
 }
 
-void WebPageReport::entry_at(int, const ContourInput& values, int entered_count) {
+void WebPageReport::entry_at(int field, const ContourInput& values, int entered_count) {
     shown_ = nullptr;
+    results_ = {};
+    const bool accepted = entry_field_ >= 0 && field == entry_field_ + 1;
+    entry_field_ = field;
     show_screen(ScreenKind::Entry, "");
     kontur_page_panel_text("");
+    kontur_page_views("");
     kontur_page_values(link_fragment(values, entered_count).c_str());
+    kontur_page_announce(entry_sentence(field, values, accepted).c_str(), 0);
 }
 
 void WebPageReport::results_shown(const ProgramState& state) {
     shown_ = &state;
+    entry_field_ = -1;
     if (nothing_solved(state))
         show_screen(ScreenKind::NoSolution, LEAVING_KEYS);
     else
         show_screen(ScreenKind::Results, LEAVING_KEYS + command_keys_acting(state));
     kontur_page_panel_text(panel_text(state).c_str());
+    kontur_page_views(views_text(state).c_str());
+    kontur_page_values(results_fragment(state.input, state.display.display_mode).c_str());
+    const ShownResults now = shown_results(state);
+    kontur_page_announce(results_change_sentence(results_, now).c_str(), 0);
+    results_ = now;
 }
 
 void WebPageReport::serve(int request) {

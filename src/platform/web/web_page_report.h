@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "platform/web/spoken_texts.h"
 #include "platform/web/web_device.h"
 
 namespace kontur {
@@ -16,9 +17,6 @@ enum class PageDownload : int { Dxf = 0, Svg = 1, Json = 2, Csv = 3 };
 
 // The text of a download of calculation: the same as kontur-calc writes.
 std::string download_text(PageDownload download, const ProgramState& state);
-
-// The panel's lines as text: the lines on one height joined, blanks closed up, UTF-8.
-std::string panel_text(const ProgramState& state);
 
 class WebPageReport : public RunObserver, public PageRequests {
   public:
@@ -30,6 +28,8 @@ class WebPageReport : public RunObserver, public PageRequests {
 
   private:
     const ProgramState* shown_ = nullptr;  // the run's state while a calculation is shown
+    ShownResults results_;                 // what the results page showed last
+    int entry_field_ = -1;                 // the field the entry stood at last
 };
 
 }  // namespace kontur
