@@ -1,17 +1,16 @@
 // The page around the program: the picture put into the canvas (fitted by
-// kontur_view.js); the queue of keys the program polls, from the keyboard
-// and from the key bar of touch screens; the tone; the downloads, the link and
-// the values kept in the address; the values panel as text for screen
-// readers; the loading of the program with a clear message for every file
-// that fails, and the line below the picture that says how the program ended.
+// kontur_view.js); the queue of keys the program polls, from the keyboard,
+// the key bar of touch screens and taps on a view; the tone; the downloads,
+// the link and the values kept in the address, an enlargement as a step of
+// the browser's history; the values panel as text and the live regions that
+// say what each screen asks for and what changed; the loading of the program
+// (kontur_loader.js) with a clear message for every file that fails, and the
+// line below the picture that says how the program ended.
 'use strict';
 
 var KonturPage = (function () {
   var WIDTH = KonturView.WIDTH;
   var HEIGHT = KonturView.HEIGHT;
-  // How to serve the page, for a page opened as a file.
-  var SERVE_COMMAND = 'python3 -m http.server --bind 127.0.0.1 -d build-web 8000';
-  var SERVED_ADDRESS = 'http://127.0.0.1:8000/';
   var VOLUME = 0.15;
   // Keys without a character that the program takes. Tab, the function keys
   // and the shortcuts with Ctrl or Meta stay the browser's.
@@ -40,6 +39,8 @@ var KonturPage = (function () {
   var downloads = document.getElementById('downloads');
   var linkField = document.getElementById('link');
   var panelText = document.getElementById('panel-text');
+  var announceRegion = document.getElementById('announce');
+  var alertRegion = document.getElementById('alert');
 
   var keys = [];
   var requests = [];
@@ -49,6 +50,9 @@ var KonturPage = (function () {
   var keyTime = null;        // when the key the program is answering arrived
   var writtenFragment = null;  // the fragment the page put into the address itself
   var restartReloads = false;
+  var composing = false;     // a composition (an IME, a predictive keyboard) is open
+  var views = [];            // the result page's four views, as picture rectangles
+  var leavingEnlargement = false;  // the page itself goes back from the enlargement's entry
 
   // What the page is doing, for the curious (and the browser test): whether
   // the program runs and waits for a key, how often it found the key queue
@@ -56,50 +60,66 @@ var KonturPage = (function () {
   // key to the picture that answers it (ms, the latest ones), the screen it
   // shows and the keys of its key bar, how it ended.
   var state = { running: false, waiting: false, idlePolls: 0, keysGiven: 0, beeps: 0,
-                presents: 0, runs: 0, latencies: [], screen: null, pageKeys: '', ended: null };
+                presents: 0, runs: 0, latencies: [], screen: null, pageKeys: '', ended: null,
+                enlarged: false, audioContexts: 0 };
 
   // --- Sound ------------------------------------------------------------------
 
-  function startAudio() {
-    // Browsers allow sound only after a user gesture, so it is made on the
-    // first key; it runs only while a tone sounds, so that a waiting page
-    // keeps no audio thread awake.
-    if (audio) return;
+  // Every tone has an audio graph of its own, closed when the tone ends: a
+  // closed context keeps no audio thread awake, where a suspended one can
+  // keep waking the browser for many seconds. Browsers allow sound only once
+  // the user has used the page, so nothing sounds before the first key.
+  var userActed = false;
+
+  function openAudio() {
+    if (audio) return audio;
     var AudioContextType = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextType) return;
+    if (!AudioContextType || !userActed) return null;
     try {
       audio = new AudioContextType();
     } catch (error) {
-      return;
+      return null;
     }
-    audio.suspend();
+    state.audioContexts += 1;
+    return audio;
+  }
+
+  function closeAudio() {
+    if (!audio) return;
+    var closing = audio;
+    audio = null;
+    if (closing.state !== 'closed') closing.close().catch(function () {});
   }
 
   function stopTone() {
     if (!tone) return;
-    tone.stop();
-    tone.disconnect();
+    var oscillator = tone;
     tone = null;
+    oscillator.onended = null;
+    oscillator.stop();
+    oscillator.disconnect();
   }
 
   function beep(frequency, seconds) {
     state.beeps += 1;
-    if (!audio) return;
     // A new tone replaces one still sounding, so refused keys never pile up sound.
     stopTone();
-    var oscillator = audio.createOscillator();
-    var gain = audio.createGain();
+    var context = openAudio();
+    if (!context) return;
+    var oscillator = context.createOscillator();
+    var gain = context.createGain();
     oscillator.type = 'square';
     oscillator.frequency.value = frequency;
     gain.gain.value = VOLUME;
-    oscillator.connect(gain).connect(audio.destination);
+    oscillator.connect(gain).connect(context.destination);
     oscillator.onended = function () {
       if (tone !== oscillator) return;  // replaced by a newer tone
       tone = null;
-      audio.suspend();
+      oscillator.disconnect();
+      closeAudio();
     };
-    if (audio.state === 'suspended') audio.resume();
-    var begin = audio.currentTime;
+    if (context.state === 'suspended') context.resume().catch(function () {});
+    var begin = context.currentTime;
     oscillator.start(begin);
     oscillator.stop(begin + seconds);
     tone = oscillator;
@@ -112,7 +132,7 @@ var KonturPage = (function () {
   }
 
   function giveKey(key) {
-    startAudio();
+    userActed = true;
     if (!state.running) return;
     keys.push(key);
     if (wakeProgram) keyTime = performance.now();
@@ -155,14 +175,27 @@ var KonturPage = (function () {
   }
 
   // The text field of the key bar: what the device's keyboard types goes to
-  // the program character by character, and the field stays empty.
-  function onTyped() {
+  // the program character by character, and the field stays empty. While a
+  // composition is open (an IME, a predictive keyboard) the field is left
+  // alone: its text goes once, when the composition ends.
+  function sendTyped() {
     var text = typing.value;
     typing.value = '';
     Array.from(text).forEach(giveKey);
   }
 
+  function onTyped(event) {
+    if (composing || event.isComposing) return;
+    sendTyped();
+  }
+
+  function onCompositionEnd() {
+    composing = false;
+    sendTyped();
+  }
+
   function onTypingKeyDown(event) {
+    if (event.isComposing || composing) return;  // the composition's own keys
     if (event.altKey && event.key === 'Enter') return;  // the window's handler toggles
     if (event.key === 'Enter' || (event.key === 'Backspace' && typing.value === '')) {
       event.preventDefault();
@@ -218,15 +251,83 @@ var KonturPage = (function () {
     typing.hidden = screen !== 'entry';
     keybar.hidden = false;
     var calculated = screen === 'results' || screen === 'none';
-    if (downloads.hidden === calculated) {
-      downloads.hidden = !calculated;
+    if (downloads.inert === calculated) {
+      downloads.inert = !calculated;
       linkField.hidden = true;
-      KonturView.fit();
     }
+    if (screen !== 'results') followEnlargement(false);
   }
 
   function showPanelText(text) {
     if (panelText.textContent !== text) panelText.textContent = text;
+  }
+
+  // The live regions: what the screen asks for and what changed (polite),
+  // and a refusal, which interrupts.
+  function announce(text, urgent) {
+    var region = urgent ? alertRegion : announceRegion;
+    region.textContent = text;
+    state.announced = text;
+  }
+
+  function refused(text) {
+    if (state.screen === 'entry') announce(text, true);
+  }
+
+  // The views of a result page, "left top width height;…" in picture pixels;
+  // none on an enlargement, which the history holds as a step of its own.
+  function keepViews(text) {
+    views = text === '' ? [] : text.split(';').map(function (view) {
+      var v = view.split(' ').map(Number);
+      return { left: v[0], top: v[1], width: v[2], height: v[3] };
+    });
+    state.enlarged = state.screen === 'results' && views.length === 0;
+    followEnlargement(state.enlarged);
+  }
+
+  // --- The history: an enlargement is a step, so Back is V -----------------------
+
+  function atEnlargementEntry() {
+    return !!(history.state && history.state.konturEnlarged);
+  }
+
+  function followEnlargement(enlarged) {
+    if (enlarged && !atEnlargementEntry()) {
+      history.pushState({ konturEnlarged: true }, '', location.href);
+    } else if (!enlarged && atEnlargementEntry()) {
+      leavingEnlargement = true;
+      history.back();
+    }
+  }
+
+  function addressOf(fragment) {
+    return location.pathname + location.search + (fragment ? '#' + fragment : '');
+  }
+
+  function onHistoryStep() {
+    // The address stays that of the calculation shown, whichever step it was written on.
+    if (writtenFragment !== null && location.hash.slice(1) !== writtenFragment)
+      history.replaceState(history.state, '', addressOf(writtenFragment));
+    if (leavingEnlargement) {
+      leavingEnlargement = false;
+      return;
+    }
+    if (state.enlarged && !atEnlargementEntry()) giveKey('V');
+  }
+
+  // A tap on a view of a result page enlarges it, as its key does.
+  function onCanvasTap(event) {
+    if (event.pointerType !== 'touch' && event.pointerType !== 'pen') return;
+    if (state.screen !== 'results' || views.length === 0) return;
+    var box = canvas.getBoundingClientRect();
+    var x = (event.clientX - box.left) / box.width * WIDTH;
+    var y = (event.clientY - box.top) / box.height * HEIGHT;
+    views.forEach(function (view, index) {
+      var key = String(index + 1);
+      if (x >= view.left && x < view.left + view.width && y >= view.top &&
+          y < view.top + view.height && state.pageKeys.indexOf(key) >= 0)
+        giveKey(key);
+    });
   }
 
   // The values typed so far stand in the address, so that a reload and a
@@ -234,8 +335,7 @@ var KonturPage = (function () {
   function keepValues(fragment) {
     if (fragment === writtenFragment) return;
     writtenFragment = fragment;
-    var address = location.pathname + location.search + (fragment ? '#' + fragment : '');
-    history.replaceState(history.state, '', address);
+    history.replaceState(history.state, '', addressOf(fragment));
   }
 
   // The values the program types as it starts: those of the address, on the
@@ -291,8 +391,8 @@ var KonturPage = (function () {
     var shown = function (copied) {
       linkField.value = link;
       linkField.hidden = copied;
-      showMessage(copied ? 'Link kopiert. (Link copied.)'
-                         : 'Den Link bitte hier kopieren. (Copy the link from here.)', false);
+      if (copied) showMessage('Link kopiert.', 'Link copied.', false);
+      else showMessage('Den Link bitte hier kopieren.', 'Copy the link from here.', false);
       if (!copied) linkField.select();
     };
     if (navigator.clipboard && navigator.clipboard.writeText)
@@ -303,8 +403,21 @@ var KonturPage = (function () {
 
   // --- The program's run and its end --------------------------------------------
 
-  function showMessage(text, isError) {
-    message.textContent = text;
+  // The line below the picture (a live region): German, and the English
+  // after it marked as such.
+  function showMessage(german, english, isError) {
+    var nodes = [german];
+    if (english) {
+      var span = document.createElement('span');
+      span.lang = 'en';
+      span.textContent = '(' + english + ')';
+      nodes.push(' ', span);
+    }
+    showMessageNodes(nodes, isError);
+  }
+
+  function showMessageNodes(nodes, isError) {
+    message.replaceChildren.apply(message, nodes);
     status.classList.toggle('error', !!isError);
   }
 
@@ -315,7 +428,7 @@ var KonturPage = (function () {
     state.ended = null;
     state.runs += 1;
     restart.hidden = true;
-    showMessage('', false);
+    showMessage('', null, false);
     canvas.focus();
     // An exception that leaves the program rejects the call.
     Promise.resolve(Module.ccall('kontur_run', null, [], [], { async: true })).catch(function (error) {
@@ -328,126 +441,36 @@ var KonturPage = (function () {
     state.running = false;
     state.waiting = false;
     state.screen = null;
+    state.enlarged = false;
     wake();
     stopTone();
-    if (audio) audio.suspend();
+    closeAudio();
     state.ended = { kind: kind, message: text };
     keys.length = 0;
     requests.length = 0;
     keybar.hidden = true;
-    downloads.hidden = true;
-    if (kind === 0) showMessage('Das Programm ist beendet.', false);
-    else if (kind === 1) showMessage('Das Programm wurde durch einen Fehler beendet: ' + text, true);
-    else if (kind === 2) showMessage('Kontur kann nicht starten: ' + text, true);
-    else showMessage('Kontur wurde unerwartet beendet: ' + text, true);
+    downloads.inert = true;
+    panelText.textContent = '';
+    if (kind === 0) showMessage('Das Programm ist beendet.', 'The program has ended.', false);
+    else if (kind === 1) showMessage('Das Programm wurde durch einen Fehler beendet: ' + text, null, true);
+    else if (kind === 2) showMessage('Kontur kann nicht starten: ' + text, null, true);
+    else showMessage('Kontur wurde unerwartet beendet: ' + text, null, true);
     restart.hidden = false;
     restart.focus();
-    KonturView.fit();
   }
 
-  // --- Loading -------------------------------------------------------------------
-
-  // A file of the page that could not be had: which, why, what to do, in
-  // German and English; "Neu starten" reloads the page.
-  function loadFailed(file, why) {
+  // The page cannot load the program: what happened, in German and English,
+  // and a button that reloads the page (none where a reload cannot help),
+  // which takes the focus.
+  function loadFailed(what, german, english, buttonLabel) {
     if (state.ended) return;
-    state.ended = { kind: 4, message: file + ': ' + why.en };
+    state.ended = { kind: 4, message: what };
     restartReloads = true;
-    showMessage('Kontur kann nicht geladen werden: ' + file + ' ' + why.de + '. Bitte die Seite ' +
-                'neu laden; bleibt der Fehler, den Ordner der Seite neu bauen (web/build.sh) und ' +
-                'ganz ausliefern.\n(Kontur cannot be loaded: ' + file + ' ' + why.en + '. Please ' +
-                'reload the page; if the error stays, rebuild the page\'s folder (web/build.sh) ' +
-                'and serve all of it.)', true);
+    showMessage(german, english, true);
+    if (!buttonLabel) return;
+    restart.textContent = buttonLabel;
     restart.hidden = false;
-    KonturView.fit();
-  }
-
-  function httpProblem(response) {
-    if (response.status === 404)
-      return { de: 'fehlt auf dem Server (HTTP 404)', en: 'is missing on the server (HTTP 404)' };
-    return { de: 'kam mit dem Fehler HTTP ' + response.status + ' vom Server',
-             en: 'came with the error HTTP ' + response.status + ' from the server' };
-  }
-
-  var NO_CONNECTION = { de: 'kam nicht an (keine Verbindung zum Server)',
-                        en: 'did not arrive (no connection to the server)' };
-
-  function fetchFile(file) {
-    return fetch(file).then(function (response) {
-      if (!response.ok) throw { file: file, why: httpProblem(response) };
-      return response.arrayBuffer();
-    }, function () {
-      throw { file: file, why: NO_CONNECTION };
-    });
-  }
-
-  function registerServiceWorker() {
-    if (!('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.register('service_worker.js').catch(function (error) {
-      console.warn('Kontur: no offline use: ' + error);
-    });
-  }
-
-  // A browser loads neither kontur.wasm nor kontur.data into a page opened
-  // from a file, so the program is loaded only into a served page; a page
-  // opened from a file says how to serve it.
-  function sayHowToServe() {
-    message.textContent = '';
-    var command = document.createElement('code');
-    command.textContent = SERVE_COMMAND;
-    message.append('Kontur läuft nur in einer Seite, die ein Webserver ausliefert, nicht in ' +
-                   'einer als Datei geöffneten Seite.', document.createElement('br'),
-                   'Im Quellordner starten: ', command, ', dann ' + SERVED_ADDRESS + ' öffnen.',
-                   document.createElement('br'),
-                   '(Kontur must be served over HTTP: run this command in the source folder, ' +
-                   'then open ' + SERVED_ADDRESS + '.)');
-    status.classList.add('error');
-  }
-
-  // The page fetches kontur.data and the program's WebAssembly itself, so
-  // that a failure names its file: kontur.data before kontur.js, which takes
-  // it from Module; the WebAssembly when kontur.js asks for it, by the name
-  // its loader chose (a build without vector instructions where they cannot run).
-  function instantiateProgram(imports, done) {
-    var file = Module.locateFile ? Module.locateFile('kontur.wasm', '') : 'kontur.wasm';
-    fetchFile(file).then(function (bytes) {
-      return WebAssembly.instantiate(bytes, imports).then(function (result) {
-        done(result.instance, result.module);
-      }, function (error) {
-        throw { file: file, why: { de: 'passt nicht zu kontur.js (' + error.message + ')',
-                                   en: 'does not fit kontur.js (' + error.message + ')' } };
-      });
-    }).catch(function (failure) {
-      loadFailed(failure.file || file, failure.why || NO_CONNECTION);
-    });
-    return {};
-  }
-
-  function load() {
-    if (location.protocol === 'file:') {
-      sayHowToServe();
-      return;
-    }
-    if (typeof WebAssembly !== 'object') {
-      loadFailed('kontur.wasm', { de: 'kann nicht laufen: der Browser kennt kein WebAssembly',
-                                  en: 'cannot run: the browser has no WebAssembly' });
-      return;
-    }
-    showMessage('Kontur wird geladen \u2026 (loading)', false);
-    fetchFile('kontur.data').then(function (data) {
-      Module.instantiateWasm = instantiateProgram;
-      Module.getPreloadedPackage = function () { return data; };
-      var program = document.createElement('script');
-      program.src = 'kontur.js';
-      program.onerror = function () {
-        fetch('kontur.js', { method: 'HEAD' }).then(function (response) {
-          loadFailed('kontur.js', response.ok ? NO_CONNECTION : httpProblem(response));
-        }, function () { loadFailed('kontur.js', NO_CONNECTION); });
-      };
-      document.body.appendChild(program);
-    }, function (failure) {
-      loadFailed(failure.file, failure.why);
-    });
+    restart.focus();
   }
 
   // --- Wiring -----------------------------------------------------------------------
@@ -460,10 +483,14 @@ var KonturPage = (function () {
     if (location.hash.slice(1) !== writtenFragment) location.reload();
   });
   canvas.addEventListener('pointerdown', function () {
-    startAudio();
+    userActed = true;
     canvas.focus();
   });
+  canvas.addEventListener('pointerup', onCanvasTap);
+  window.addEventListener('popstate', onHistoryStep);
   typing.addEventListener('input', onTyped);
+  typing.addEventListener('compositionstart', function () { composing = true; });
+  typing.addEventListener('compositionend', onCompositionEnd);
   typing.addEventListener('keydown', onTypingKeyDown);
   // Taps on the key bar leave the focus (and a device keyboard) where it is.
   keybar.addEventListener('mousedown', function (event) {
@@ -484,12 +511,14 @@ var KonturPage = (function () {
     else start();
   });
   window.addEventListener('error', function (event) {
-    if (!state.running && state.runs === 0)
-      loadFailed('kontur.js', { de: 'hat einen Fehler (' + event.message + ')',
-                                en: 'has an error (' + event.message + ')' });
+    if (state.running || state.runs > 0) return;
+    console.warn('Kontur: kontur.js has an error (' + event.message + ')');
+    loadFailed('kontur.js: ' + event.message,
+               'Kontur kann nicht geladen werden: kontur.js hat einen Fehler (' + event.message +
+               '). Bitte die Seite neu laden.',
+               'Kontur cannot be loaded: kontur.js has an error. Please reload the page.', 'Neu laden');
   });
   KonturView.fit();
-  load();
 
   return {
     state: state,
@@ -524,10 +553,16 @@ var KonturPage = (function () {
     showScreen: showScreen,
     showPanelText: showPanelText,
     keepValues: keepValues,
+    keepViews: keepViews,
+    announce: announce,
+    refused: refused,
+    showMessage: showMessage,
+    showMessageNodes: showMessageNodes,
+    loadFailed: loadFailed,
     download: download,
     onRuntimeInitialized: function () {
-      registerServiceWorker();
       start();
+      KonturLoader.keepOffline();
     },
   };
 })();

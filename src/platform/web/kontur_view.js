@@ -20,6 +20,7 @@ var KonturView = (function () {
   // How the picture is fitted, and how often full screen was asked for (for
   // the curious and the browser test).
   var state = { fit: null, fullscreenToggles: 0 };
+  var printing = false;
 
   function wholeMultipleFit(roomWidth, roomHeight, ratio) {
     var scale = Math.max(1, Math.floor(Math.min(roomWidth * ratio / WIDTH,
@@ -130,9 +131,22 @@ var KonturView = (function () {
   }
 
   window.addEventListener('resize', function () { fitCanvas(); });
-  window.addEventListener('beforeprint', function () { fitCanvas(true); });
-  window.addEventListener('afterprint', function () { fitCanvas(); });
+  window.addEventListener('beforeprint', function () {
+    printing = true;
+    fitCanvas(true);
+  });
+  window.addEventListener('afterprint', function () {
+    printing = false;
+    fitCanvas();
+  });
   watchPixelRatio();
+  // The bars change their height with the screens (the key bar, a message,
+  // the notice of a new version): the picture is fitted anew in the same
+  // frame, so it stands between them from the first picture on.
+  if (typeof ResizeObserver === 'function') {
+    var bars = new ResizeObserver(function () { if (!printing) fitCanvas(); });
+    page.querySelectorAll('.bar').forEach(function (bar) { bars.observe(bar); });
+  }
 
   return {
     WIDTH: WIDTH,
