@@ -673,18 +673,25 @@ async function copyLink(page, checks) {
 async function checkPanelText(page, checks, options, link) {
   const region = await page.evaluate(() => {
     const element = document.getElementById('panel-text');
-    return { text: element.textContent, live: element.getAttribute('aria-live'),
+    return { text: element.textContent,
              describes: KonturPage.canvas.getAttribute('aria-describedby') === element.id,
-             name: KonturPage.canvas.getAttribute('aria-label') };
+             name: KonturPage.canvas.getAttribute('aria-label'),
+             said: document.getElementById('announce').textContent,
+             live: document.getElementById('announce').getAttribute('aria-live') };
   });
   const csv = run(options.calc, ['--format', 'csv', ...calcArguments(link)]).stdout.trim().split('\n');
   const shownCases = ['1', '2'];  // the first page
+  // German text: the decimal comma.
+  const german = (number) => number.replace('.', ',');
   const missing = csv.slice(1).map((line) => line.split(',')).filter((row) => shownCases.includes(row[0]))
-    .filter((row) => !region.text.includes(`X = ${row[3]}`) || !region.text.includes(`Y = ${row[4]}`));
-  checks.check(region.live === 'polite' && region.describes && region.name &&
-               missing.length === 0 && /R1 = 10\.000/.test(region.text),
-               `the live region holds the panel's numbers (${missing.length} missing): ` +
+    .filter((row) => !region.text.includes(`X = ${german(row[3])}`) ||
+                     !region.text.includes(`Y = ${german(row[4])}`));
+  checks.check(region.describes && region.name && missing.length === 0 && /R1 = 10,000/.test(region.text),
+               `the panel as text holds its numbers with the decimal comma (${missing.length} missing): ` +
                JSON.stringify(region.text.split('\n').slice(0, 6)));
+  checks.check(region.live === 'polite' && /^Ergebnis: Gegen.berliegende Kreise und Gleichliegende Kreise/.test(region.said) &&
+               region.said.length < 120,
+               `the live region says what the results are, in short ("${region.said}")`);
 }
 
 // Printed on A4, the page holds the picture alone and whole: a picture of
@@ -860,11 +867,15 @@ async function playMissingFile(browser, url, file, checks, options) {
   const shown = await page.evaluate(() => ({
     text: document.getElementById('message').textContent,
     restart: !document.getElementById('restart').hidden,
+    focused: document.activeElement === document.getElementById('restart'),
+    live: document.getElementById('message').getAttribute('role'),
   }));
   checks.check(shown.text.includes(file + ' fehlt auf dem Server (HTTP 404)') &&
                shown.text.includes(file + ' is missing on the server (HTTP 404)') &&
-               /neu laden/.test(shown.text) && shown.restart,
-               `a missing ${file} is named, with what to do ("${shown.text}")`);
+               /neu laden/.test(shown.text) && !/build|Ordner/.test(shown.text) && shown.restart &&
+               shown.focused && shown.live === 'status',
+               `a missing ${file} is named in a live status line, with what to do and no build ` +
+               `advice, its button focused ("${shown.text}")`);
   await page.screenshot({ path: path.join(options.work, `page-missing-${file}.png`) });
   const reloaded = page.waitForNavigation({ timeout: WAIT_LIMIT_MS }).then(() => true, () => false);
   await page.click('#restart');
@@ -883,7 +894,8 @@ async function playOffline(browser, checks, options) {
   try {
     await page.goto(`http://127.0.0.1:${server.address().port}/`, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
     await waitUntilRunning(page);
-    const controlled = await eventually(() => page.evaluate(() => !!navigator.serviceWorker.controller));
+    const controlled = await eventually(() => page.evaluate(
+      () => !!navigator.serviceWorker.controller && KonturLoader.state.offlineReady));
     checks.check(controlled, 'a service worker keeps the page after the first visit');
 
     const worker = path.join(site, 'service_worker.js');
@@ -893,10 +905,16 @@ async function playOffline(browser, checks, options) {
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
       .replace('<head>', '<head>\n<meta name="kontur-build" content="next">'));
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    // The new version waits, and a notice offers to reload with it.
+    const offered = await eventually(() => page.evaluate(() => !document.getElementById('update').hidden));
+    checks.check(offered, 'a new version waiting is offered with a notice');
+    const reloaded = page.waitForNavigation({ timeout: WAIT_LIMIT_MS });
+    await page.click('#update-reload');
+    await reloaded;
     const replaced = await eventually(() => page.evaluate(
       (name) => caches.keys().then((keys) => keys.length === 1 && keys[0] === name), stamp + '-next'));
-    await page.reload({ waitUntil: 'load', timeout: WAIT_LIMIT_MS });
     await waitUntilRunning(page);
+    await eventually(() => page.evaluate(() => KonturLoader.state.offlineReady));
     const build = await page.evaluate(() => {
       const meta = document.querySelector('meta[name="kontur-build"]');
       return meta ? meta.content : 'the old one';

@@ -59,7 +59,7 @@ ShownResults shown_results(const ProgramState& state) {
     for (const PageCase& entry : cases_of_shown_page(state)) {
         if (!shown.cases.empty())
             shown.cases += " und ";
-        shown.cases += case_caption_utf8(static_cast<int>(entry.which));
+        shown.cases += case_caption_utf8(case_index_of(entry.which));
     }
     return shown;
 }
