@@ -1,5 +1,5 @@
 // Loads the program: kontur.js, its WebAssembly and kontur.data, fetched side
-// by side as the page opens (the page preloads them), with a progress line;
+// by side as the page opens (the page preloads two of them), with a progress line;
 // a file that fails, stalls or is not what it should be is named on the page
 // in words for the visitor (what to do on the server goes to the console).
 // Once the program runs, its files are handed to the service worker, which
@@ -133,14 +133,17 @@ var KonturLoader = (function () {
     return view.length === magic.length && magic.every(function (byte, i) { return view[i] === byte; });
   }
 
-  // kontur.js asks for its WebAssembly by the name its loader chose (a build
-  // without vector instructions where they cannot run); the page has been
-  // fetching the vector build since it opened.
-  function instantiateProgram(vectorBuild) {
+  // The WebAssembly build this browser runs (choose_wasm.js has chosen).
+  function wasmFile() {
+    return Module.locateFile ? Module.locateFile(WASM, '') : WASM;
+  }
+
+  // kontur.js asks for its WebAssembly when it has run; the page has been
+  // fetching it since it opened.
+  function instantiateProgram(build) {
     return function (imports, done) {
-      var file = Module.locateFile ? Module.locateFile(WASM, '') : WASM;
-      state.wasmFile = file;
-      (file === WASM ? vectorBuild : fetchFile(file)).then(function (bytes) {
+      var file = state.wasmFile;
+      build.then(function (bytes) {
         if (!startsWith(bytes, WASM_MAGIC)) throw { file: file, why: WRONG_FILE };
         kept[file] = { bytes: bytes, type: 'application/wasm' };
         return WebAssembly.instantiate(bytes, imports).then(function (result) {
@@ -200,11 +203,12 @@ var KonturLoader = (function () {
     showProgress();
     var program = fetchFile(PROGRAM);
     var data = fetchFile(DATA);
-    var vectorBuild = fetchFile(WASM);
-    vectorBuild.catch(function () {});  // reported when used
+    state.wasmFile = wasmFile();
+    var build = fetchFile(state.wasmFile);
+    build.catch(function () {});  // reported when kontur.js asks for it
     Promise.all([program, data]).then(function (files) {
       kept[DATA] = { bytes: files[1], type: 'application/octet-stream' };
-      Module.instantiateWasm = instantiateProgram(vectorBuild);
+      Module.instantiateWasm = instantiateProgram(build);
       Module.getPreloadedPackage = function () { return files[1]; };
       runProgram(files[0]);
     }).catch(function (failure) {

@@ -19,7 +19,7 @@ bool nothing_solved(const ProgramState& state) {
 // Appends text with every run of blanks closed up to one.
 void append_closed_up(std::string& out, std::string_view text) {
     for (const char c : text) {
-        if (c == ' ' && (out.empty() || out.back() == ' ' || out.back() == '\n'))
+        if (c == ' ' && (out.empty() || out.back() == ' '))
             continue;
         out.push_back(c);
     }
@@ -93,16 +93,23 @@ std::string entry_sentence(int field, const ContourInput& values, bool accepted)
 std::string panel_text(const ProgramState& state) {
     if (nothing_solved(state))
         return no_solution_text_utf8();
-    std::string cp437;
+    // Each line converted apart: code page 437 text holds no line breaks.
+    std::string text;
+    std::string line_text;
     const PanelLines panel = shown_panel_lines(state);
     float y = -1;
     for (const PanelLine& line : panel.lines()) {
-        if (!cp437.empty())
-            cp437.push_back(line.y == y ? ' ' : '\n');
+        if (!line_text.empty() && line.y != y) {
+            text += cp437_to_utf8(line_text) + '\n';
+            line_text.clear();
+        }
+        if (!line_text.empty())
+            line_text.push_back(' ');
         y = line.y;
-        append_closed_up(cp437, line.text.view());
+        append_closed_up(line_text, line.text.view());
     }
-    return with_decimal_comma(cp437_to_utf8(cp437));
+    text += cp437_to_utf8(line_text);
+    return with_decimal_comma(text);
 }
 
 }  // namespace kontur
