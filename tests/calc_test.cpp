@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #ifdef KONTUR_RSVG_CONVERT
@@ -507,6 +509,68 @@ TEST(Calc, ASolutionChoiceRestrictsEveryOutput) {
     EXPECT_NE(svg.find("fall3-loesung2"), std::string::npos);
     for (const char* other : {"fall1-", "fall2-", "fall4-", "fall3-loesung1"})
         EXPECT_EQ(svg.find(other), std::string::npos) << other;
+}
+
+std::string content_of(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A given circle of radius 0 has no arc and its auxiliary lines would run
+// from its centre to its centre: the DXF, the SVG and the JSON hold only
+// lines and arcs with a length, the others of every solution.
+TEST(Calc, NoDrawingHoldsALineWithoutLength) {
+    const DrawingFiles files = fresh_files("radius-0");
+    const auto run =
+        calc({"--format", "json", "--dxf", files.dxf.string(), "--svg", files.svg.string(),
+              "--sectors", "90", "90", "0", "0", "0", "10", "0", "2", "8"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    std::size_t solutions = 0;
+    for (const auto& one_case : report["cases"])
+        for (const auto& solution : one_case["solutions"]) {
+            ++solutions;
+            EXPECT_EQ(solution["contour"]["lines"].size(), 4u);
+            for (const auto& line : solution["contour"]["lines"])
+                EXPECT_NE(line["from"], line["to"]);
+            for (const auto& arc : solution["contour"]["arcs"])
+                EXPECT_GT(arc["radius"].get<double>(), 0);
+        }
+    ASSERT_EQ(solutions, 8u);
+
+    const std::string svg = content_of(files.svg);
+    const std::regex svg_line(R"re(<line x1="([^"]*)" y1="([^"]*)" x2="([^"]*)" y2="([^"]*)"/>)re");
+    std::size_t svg_lines = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), svg_line);
+         it != std::sregex_iterator(); ++it, ++svg_lines)
+        EXPECT_FALSE((*it)[1] == (*it)[3] && (*it)[2] == (*it)[4]) << (*it)[0];
+    EXPECT_EQ(svg_lines, 4 * solutions);
+
+    // Each LINE's start (10, 20) and end (11, 21), each ARC's radius (40).
+    std::istringstream dxf(content_of(files.dxf));
+    std::string code, value, kind;
+    std::map<std::string, std::string> entity;
+    std::size_t dxf_lines = 0;
+    const auto check_entity = [&] {
+        if (kind == "LINE") {
+            ++dxf_lines;
+            EXPECT_FALSE(entity["10"] == entity["11"] && entity["20"] == entity["21"]);
+        }
+        if (kind == "ARC") {
+            EXPECT_GT(std::stod(entity["40"]), 0);
+        }
+    };
+    while (std::getline(dxf, code) && std::getline(dxf, value)) {
+        code.erase(0, code.find_first_not_of(' '));
+        if (code == "0") {
+            check_entity();
+            kind = value;
+            entity.clear();
+        } else {
+            entity[code] = value;
+        }
+    }
+    EXPECT_EQ(dxf_lines, 4 * solutions);
 }
 
 // The G-code program cuts one solved solution: without a choice, or with one

@@ -55,6 +55,9 @@ struct ExactArc {
 // An auxiliary line.
 struct ExactLine {
     ExactPoint from, to;
+    // The lines of a given circle of radius 0 run from its centre to its
+    // centre; a drawing leaves such a line out, as CAD programs refuse it.
+    bool has_length() const { return !(from == to); }
 };
 
 // A point the result pages name.

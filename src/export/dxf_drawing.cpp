@@ -296,7 +296,8 @@ void write_entities(DxfWriter& dxf, const Handles& h, const ContourInput& input,
         }
         if (attribute_of(input.aux_line_colour) != 0)
             for (const ExactLine& line : contour.lines)
-                write_line(dxf, h, layer + AUX_SUFFIX, line);
+                if (line.has_length())
+                    write_line(dxf, h, layer + AUX_SUFFIX, line);
         const std::string points_layer = layer + POINTS_SUFFIX;
         if (shown.centres)
             write_label(dxf, h, points_layer, contour.points[2], height);

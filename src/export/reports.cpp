@@ -138,6 +138,8 @@ void write_contour(JsonWriter& json, const SolutionContour& contour) {
     json.key("lines");
     json.begin_array();
     for (const ExactLine& line : contour.lines) {
+        if (!line.has_length())
+            continue;
         json.begin_object();
         json.key("from");
         write_point(json, line.from);

@@ -97,8 +97,10 @@ void append_layer(std::string& out, const ContourInput& in, const SolutionContou
     if (in.aux_line_colour != 0) {
         out += stroked_group(id + "-hilfslinien", in.aux_line_colour);
         for (const ExactLine& line : contour.lines)
-            out += "      <line x1=\"" + number(line.from.x) + "\" y1=\"" + number(line.from.y) +
-                   "\" x2=\"" + number(line.to.x) + "\" y2=\"" + number(line.to.y) + "\"/>\n";
+            if (line.has_length())
+                out += "      <line x1=\"" + number(line.from.x) + "\" y1=\"" +
+                       number(line.from.y) + "\" x2=\"" + number(line.to.x) + "\" y2=\"" +
+                       number(line.to.y) + "\"/>\n";
         out += "    </g>\n";
     }
     if (in.contour_colour != 0) {

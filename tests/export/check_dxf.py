@@ -136,8 +136,10 @@ def check_with_ezdxf(drawings):
                 if previous_end is not None and not close(previous_end, start, tolerance):
                     fail(f"{what}: arc {i} starts at {start}, not at {previous_end}")
                 previous_end = end
+            # Six, but for the lines of a given circle of radius 0, which have no length.
             lines = on_layer(layer + "_HILFSLINIEN")
-            if len(lines) != 6 or any(e.dxftype() != "LINE" for e in lines):
+            if len(lines) != len(solution["contour"]["lines"]) or \
+                    any(e.dxftype() != "LINE" or e.dxf.start == e.dxf.end for e in lines):
                 fail(f"{what}: {len(lines)} auxiliary lines")
             labels = sorted(e.dxf.text for e in on_layer(layer + "_PUNKTE"))
             if len(labels) != 3:
