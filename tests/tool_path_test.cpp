@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
+#include "contour/arc_distance.h"
 #include "drawing/case_views.h"
 #include "support/example_input.h"
 
@@ -30,10 +32,10 @@ double side_of(const ExactArc& arc, ExactPoint p, ExactPoint q) {
     return t.x * (q.y - p.y) - t.y * (q.x - p.x);
 }
 
-std::vector<SolutionContour> example_contours() {
+std::vector<SolutionContour> example_contours(float sector_2 = 60) {
     ContourInput in = testing::four_case_input();
     in.sector_angle_1 = 90;
-    in.sector_angle_2 = 360;  // a whole turn: two half-circles
+    in.sector_angle_2 = sector_2;
     std::vector<SolutionContour> contours;
     for (int case_index = 0; case_index < CASE_COUNT; ++case_index)
         for (int number = 1; number <= 2; ++number) {
@@ -126,7 +128,7 @@ TEST(ToolPath, LeadArcsJoinTangentiallyFromTheWasteSide) {
             const ExactArc &in = arcs.front(), &out = arcs.back();
             const ExactArc &first = arcs[1], &last = arcs[arcs.size() - 2];
             for (const ExactArc* lead : {&in, &out}) {
-                EXPECT_EQ(lead->circle, LEAD_ARC);
+                EXPECT_EQ(lead->circle, TOOL_ARC);
                 EXPECT_EQ(lead->sweep, 90);
                 EXPECT_EQ(lead->ccw, waste_left);
                 EXPECT_NEAR(distance(lead->start, lead->centre), LEAD, 1e-12);
@@ -141,6 +143,58 @@ TEST(ToolPath, LeadArcsJoinTangentiallyFromTheWasteSide) {
             EXPECT_EQ(side_of(last, last.end, out.end) > 0, waste_left);
             EXPECT_NEAR(distance(in.start, first.start), LEAD * std::sqrt(2.0), 1e-9);
         }
+}
+
+// Where a sector wraps round past the next arc, a path on either side would
+// cut into the line: the whole turn of circle 2 after the third circle's arc.
+TEST(ToolPath, APathThatWouldCutIntoTheLineIsRefused) {
+    for (const SolutionContour& contour : example_contours(360))
+        for (const bool left : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "case " << contour.case_index + 1 << "."
+                                              << contour.solution_number << " left " << left);
+            const ToolPath path = tool_path(contour.arcs(), {0.5, left, false, 0, true});
+            ASSERT_TRUE(path.gouged);
+            EXPECT_EQ(path.count, 0);
+        }
+    // The same contours with a sector of 60 degrees are cut.
+    for (const SolutionContour& contour : example_contours(60))
+        EXPECT_FALSE(tool_path(contour.arcs(), {0.5, true, false, 0.5, true}).gouged);
+}
+
+// Distances between arcs: crossing, beside each other, end to arc, concentric.
+TEST(ArcDistance, IsTheGapBetweenTheNearestPoints) {
+    const auto arc = [](ExactPoint c, double r, double from, double sweep, bool ccw) {
+        const double to = from + (ccw ? sweep : -sweep);
+        const auto at = [&](double d) {
+            const double a = d * std::numbers::pi / 180;
+            return ExactPoint{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+        };
+        return ExactArc{
+            CIRCLE_1, c,  r, at(from), at(to), std::fmod(from + 360, 360), std::fmod(to + 360, 360),
+            sweep,    ccw};
+    };
+    struct Row {
+        const char* what;
+        ExactArc a, b;
+        double gap;
+    };
+    const Row rows[] = {
+        {"crossing", arc({0, 0}, 1, 0, 90, true), arc({1, 1}, 1, 180, 90, true), 0},
+        {"facing across the centres", arc({0, 0}, 1, -30, 60, true), arc({5, 0}, 1, 150, 60, true),
+         3},
+        {"the far sides only", arc({0, 0}, 1, 150, 60, true), arc({5, 0}, 1, -30, 60, true),
+         5 + std::sqrt(3.0)},
+        {"an end nearest", arc({0, 0}, 1, 90, 90, true), arc({0, -3}, 1, 0, 180, true),
+         std::hypot(1, 3) - 1},
+        {"concentric, overlapping", arc({2, 2}, 3, 0, 90, true), arc({2, 2}, 1, 45, 90, false), 2},
+        {"concentric, apart", arc({0, 0}, 2, 0, 90, true), arc({0, 0}, 1, 180, 90, true),
+         std::hypot(1, 2)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_NEAR(arc_distance(row.a, row.b), row.gap, 1e-12);
+        EXPECT_NEAR(arc_distance(row.b, row.a), row.gap, 1e-12);
+    }
 }
 
 }  // namespace

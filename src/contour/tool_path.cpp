@@ -3,12 +3,16 @@
 #include <cmath>
 #include <numbers>
 
+#include "contour/arc_distance.h"
+
 namespace kontur {
 
 namespace {
 
 constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
 constexpr double QUARTER_TURN = 90.0;
+// Far below any written resolution, far above the rounding of the offsets.
+constexpr double GOUGE_SLACK = 1e-7;
 
 double degrees_of(ExactPoint direction) {
     const double d = std::atan2(direction.y, direction.x) * DEGREES_PER_RADIAN;
@@ -46,9 +50,33 @@ class PathBuilder {
     ToolPath& path_;
 };
 
+bool turns_back(const ExactArc& before, const ExactArc& after) {
+    const ExactPoint a = tangent_at(before, before.end), b = tangent_at(after, after.start);
+    return a.x * b.x + a.y * b.y < 0;
+}
+
+// Where a chain turns back on itself (a cusp, where two arcs touch with
+// opposite directions), the offsets of the two arcs lie on either side of the
+// joint: the tool goes round the joint on a half-circle of the offset.
+ExactArc round_the_joint(ExactPoint joint, ExactPoint from, ExactPoint to, double offset,
+                         bool left) {
+    ExactArc arc;
+    arc.circle = TOOL_ARC;
+    arc.centre = joint;
+    arc.radius = offset;
+    arc.start = from;
+    arc.end = to;
+    arc.start_angle = degrees_of({from.x - joint.x, from.y - joint.y});
+    arc.end_angle = degrees_of({to.x - joint.x, to.y - joint.y});
+    arc.sweep = 2 * QUARTER_TURN;
+    arc.ccw = !left;  // round the tip, away from the side the tool keeps
+    return arc;
+}
+
 // The chain's arcs offset into path; false, with path.vanishing set, when one vanishes.
 bool add_offset_chain(ToolPath& path, std::span<const ExactArc> chain, double offset, bool left) {
     PathBuilder builder(path);
+    const ExactArc* before = nullptr;
     for (const ExactArc& arc : chain) {
         // To the left of a counter-clockwise arc lies its centre.
         const double radius = arc.ccw == left ? arc.radius - offset : arc.radius + offset;
@@ -59,15 +87,27 @@ bool add_offset_chain(ToolPath& path, std::span<const ExactArc> chain, double of
         }
         ExactArc moved = arc;
         moved.radius = radius;
-        // Tangent neighbours share the joint's offset: the start is the end before.
-        moved.start = path.count == 0 ? moved_to_radius(arc, arc.start, radius)
-                                      : builder.at(path.count - 1).end;
+        moved.start = moved_to_radius(arc, arc.start, radius);
         moved.end = moved_to_radius(arc, arc.end, radius);
+        if (before != nullptr) {
+            ExactArc& last = builder.at(path.count - 1);
+            // Tangent neighbours share the joint's offset: the start is the end before.
+            if (turns_back(*before, arc))
+                builder.add(round_the_joint(arc.start, last.end, moved.start, offset, left));
+            else
+                moved.start = last.end;
+        }
         builder.add(moved);
+        before = &arc;
     }
     // A closed chain stays closed.
-    if (!chain.empty() && chain.back().end == chain.front().start)
-        builder.at(path.count - 1).end = builder.at(0).start;
+    if (!chain.empty() && chain.back().end == chain.front().start) {
+        if (turns_back(chain.back(), chain.front()))
+            builder.add(round_the_joint(chain.front().start, builder.at(path.count - 1).end,
+                                        builder.at(0).start, offset, left));
+        else
+            builder.at(path.count - 1).end = builder.at(0).start;
+    }
     return true;
 }
 
@@ -75,7 +115,7 @@ bool add_offset_chain(ToolPath& path, std::span<const ExactArc> chain, double of
 // direction to (unit vectors seen from the centre), counter-clockwise when ccw.
 ExactArc quarter_arc(ExactPoint centre, double radius, ExactPoint from, ExactPoint to, bool ccw) {
     ExactArc arc;
-    arc.circle = LEAD_ARC;
+    arc.circle = TOOL_ARC;
     arc.centre = centre;
     arc.radius = radius;
     arc.start = plus(centre, from, radius);
@@ -110,6 +150,16 @@ ExactArc lead_out(ExactPoint p, ExactPoint t, double radius, bool left) {
     ExactArc arc = quarter_arc(plus(p, side, radius), radius, opposite(side), t, left);
     arc.start = p;
     return arc;
+}
+
+// The arc of the line the path comes closer to than the tool's radius, if any.
+std::optional<ExactArc> gouged_arc(std::span<const ExactArc> path, std::span<const ExactArc> line,
+                                   double offset) {
+    for (const ExactArc& cut : path)
+        for (const ExactArc& arc : line)
+            if (arc_distance(cut, arc) < offset - GOUGE_SLACK)
+                return arc;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -148,6 +198,10 @@ ToolPath tool_path(std::span<const ExactArc> chain, const ToolPathRequest& reque
     if (leads)
         builder.add(
             lead_out(last.end, tangent_at(last, last.end), request.lead, request.lead_left));
+    if (request.offset > 0)
+        path.gouged = gouged_arc(path.arcs(), chain, request.offset);
+    if (path.gouged)
+        path.count = 0;
     return path;
 }
 

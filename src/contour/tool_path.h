@@ -3,7 +3,8 @@
 // radius, with a quarter arc that leads in from the waste side and one that
 // leads out to it. Offsets keep every arc's centre and angles and change only
 // its radius, so where two arcs of the chain meet tangentially (every joint of
-// a contour and of a profile) their offsets meet exactly at one point.
+// a contour and of a profile) their offsets meet exactly at one point; where
+// the chain turns back on itself at a joint, the tool goes round it.
 #pragma once
 
 #include <array>
@@ -14,11 +15,12 @@
 
 namespace kontur {
 
-// The circle of a lead arc, which is none of the drawing's.
-inline constexpr int LEAD_ARC = 0;
+// The circle of an arc only the tool's path has (a lead arc, or the turn
+// round the joint where a chain turns back on itself): none of the drawing's.
+inline constexpr int TOOL_ARC = 0;
 
-// A contour or a profile and the two lead arcs.
-inline constexpr int MAX_TOOL_PATH_ARCS = 2 * MAX_CONTOUR_ARCS + 2;
+// A contour or a profile, a turn round each joint, and the two lead arcs.
+inline constexpr int MAX_TOOL_PATH_ARCS = 2 * (2 * MAX_CONTOUR_ARCS) + 2;
 
 struct ToolPathRequest {
     double offset = 0;        // the tool's radius; 0 keeps the centre on the chain
@@ -34,6 +36,11 @@ struct ToolPath {
     // Set when an arc of the chain would shrink to nothing: the chain's arc
     // whose radius is not larger than the offset. The path is then empty.
     std::optional<ExactArc> vanishing;
+    // Set when the path, lead arcs included, would come closer to an arc of
+    // the chain than the offset (the tool would cut into the line there, as
+    // where a sector wraps round past the next arc): that arc. The path is
+    // then empty.
+    std::optional<ExactArc> gouged;
 
     std::span<const ExactArc> arcs() const { return {storage.data(), std::size_t(count)}; }
 };

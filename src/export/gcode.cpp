@@ -259,6 +259,14 @@ std::string vanishing_message(const ExactArc& arc, double offset) {
            "verschw\xC3\xA4nde dort";
 }
 
+std::string gouge_message(const ExactArc& arc, double offset) {
+    return "Fr\xC3\xA4ser zu gro\xC3\x9F f\xC3\xBCr diese Kontur: seine Bahn k\xC3\xA4me dem "
+           "Bogen auf " +
+           circle_name(arc.circle) + " (Radius " + decimal(arc.radius) +
+           ") n\xC3\xA4her als der halbe Fr\xC3\xA4serdurchmesser " + decimal(offset) +
+           " und schnitte in die Linie";
+}
+
 // The depth of each pass in steps, from the first down to the depth.
 std::vector<std::int64_t> pass_depths(const GcodeSettings& settings) {
     const std::int64_t depth = steps_of(settings.depth);
@@ -322,6 +330,8 @@ std::string program_of(const ContourInput& input, float display_mode, CutCaption
     const ToolPath path = tool_path(chain, request);
     if (path.vanishing)
         throw GcodeRefused(vanishing_message(*path.vanishing, request.offset));
+    if (path.gouged)
+        throw GcodeRefused(gouge_message(*path.gouged, request.offset));
     const bool machine = is_machine_program(settings);
     std::string out = header(input, display_mode, caption, settings);
     if (machine)

@@ -1,0 +1,83 @@
+#include "contour/arc_distance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+
+namespace kontur {
+
+namespace {
+
+constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
+// A direction this close to an arc's end (in degrees) counts as on the arc:
+// the ends are points of the arc, whatever their angles' last bits say.
+constexpr double ANGLE_SLACK = 1e-9;
+
+double distance(ExactPoint a, ExactPoint b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Whether the direction from the arc's centre to p lies within the arc.
+bool within(const ExactArc& arc, ExactPoint p) {
+    double angle = std::atan2(p.y - arc.centre.y, p.x - arc.centre.x) * DEGREES_PER_RADIAN;
+    const double from_start = arc.ccw ? angle - arc.start_angle : arc.start_angle - angle;
+    angle = std::fmod(std::fmod(from_start, 360.0) + 360.0, 360.0);
+    return angle <= arc.sweep + ANGLE_SLACK || angle >= 360.0 - ANGLE_SLACK;
+}
+
+ExactPoint on_circle(const ExactArc& arc, ExactPoint unit, double sign) {
+    return {arc.centre.x + sign * arc.radius * unit.x, arc.centre.y + sign * arc.radius * unit.y};
+}
+
+// Whether the two circles cross at a point that lies on both arcs.
+bool arcs_cross(const ExactArc& a, const ExactArc& b) {
+    const double d = distance(a.centre, b.centre);
+    if (d == 0 || d > a.radius + b.radius || d < std::fabs(a.radius - b.radius))
+        return false;
+    const double along = (d * d + a.radius * a.radius - b.radius * b.radius) / (2 * d);
+    const double across = std::sqrt(std::fmax(a.radius * a.radius - along * along, 0.0));
+    const ExactPoint u{(b.centre.x - a.centre.x) / d, (b.centre.y - a.centre.y) / d};
+    for (const double side : {1.0, -1.0}) {
+        const ExactPoint p{a.centre.x + along * u.x - side * across * u.y,
+                           a.centre.y + along * u.y + side * across * u.x};
+        if (within(a, p) && within(b, p))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+double point_arc_distance(ExactPoint p, const ExactArc& arc) {
+    const double from_centre = distance(p, arc.centre);
+    if (from_centre > 0 && within(arc, p))
+        return std::fabs(from_centre - arc.radius);
+    return std::min(distance(p, arc.start), distance(p, arc.end));
+}
+
+double arc_distance(const ExactArc& a, const ExactArc& b) {
+    if (arcs_cross(a, b))
+        return 0;
+    // The nearest points are an end of one arc, or both lie on the line
+    // through the centres.
+    double best = std::min({point_arc_distance(a.start, b), point_arc_distance(a.end, b),
+                            point_arc_distance(b.start, a), point_arc_distance(b.end, a)});
+    const double d = distance(a.centre, b.centre);
+    if (d > 0) {
+        const ExactPoint u{(b.centre.x - a.centre.x) / d, (b.centre.y - a.centre.y) / d};
+        for (const double sa : {1.0, -1.0})
+            for (const double sb : {1.0, -1.0}) {
+                const ExactPoint pa = on_circle(a, u, sa), pb = on_circle(b, u, sb);
+                if (within(a, pa) && within(b, pb))
+                    best = std::min(best, distance(pa, pb));
+            }
+    } else {
+        // Concentric: where their angles overlap the gap is the difference of the radii.
+        if (within(a, b.start) || within(a, b.end) || within(b, a.start))
+            best = std::min(best, std::fabs(a.radius - b.radius));
+    }
+    return best;
+}
+
+}  // namespace kontur
