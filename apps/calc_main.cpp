@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,12 +33,12 @@ constexpr int STATUS_BAD_ARGUMENTS = 2;
 constexpr int STATUS_LINES_REFUSED = 3;
 
 std::string report_of(const kontur::CalcRequest& request, const kontur::Calculation& calculation,
-                      const kontur::ContourSet& contours) {
+                      const kontur::ContourSet& contours, const kontur::CaseProfile* profile) {
     switch (request.format) {
         case kontur::OutputFormat::Csv:
             return kontur::csv_report(calculation, request.solution);
         case kontur::OutputFormat::Json:
-            return kontur::json_report(calculation, contours, request.solution);
+            return kontur::json_report(calculation, contours, request.solution, profile);
         case kontur::OutputFormat::Text:
             break;
     }
@@ -55,22 +56,33 @@ int print(const std::string& text) {
     return 0;
 }
 
-// The files asked for, name and content, of the contours the choice left.
-// Throws GcodeRefused before anything is written when the program cannot be cut.
+// The G-code program of the choice: the contour of its one solution, or the
+// profile of its case.
+std::string gcode_of(const kontur::CalcRequest& request, const kontur::Calculation& calculation,
+                     const kontur::ContourSet& contours, const kontur::CaseProfile* profile) {
+    const float mode = calculation.display.display_mode;
+    if (profile != nullptr)
+        return kontur::gcode_profile_program(calculation.input, mode, profile->case_index,
+                                             profile->arcs(), request.cut);
+    return kontur::gcode_program(calculation.input, mode, *contours.begin(), request.cut);
+}
+
+// The files asked for, name and content, of the contours the choice left and
+// the profile it asked for. Throws GcodeRefused before anything is written
+// when the program cannot be cut.
 std::vector<std::pair<std::string, std::string>> drawings_of(const kontur::CalcRequest& request,
                                                              const kontur::Calculation& calculation,
-                                                             const kontur::ContourSet& contours) {
+                                                             const kontur::ContourSet& contours,
+                                                             const kontur::CaseProfile* profile) {
     std::vector<std::pair<std::string, std::string>> files;
-    // The choice leaves one solution, whose contour the program cuts.
     if (!request.gcode_file.empty() && !contours.empty())
-        files.emplace_back(
-            request.gcode_file,
-            kontur::gcode_program(calculation.input, calculation.display.display_mode,
-                                  *contours.begin(), request.cut));
+        files.emplace_back(request.gcode_file, gcode_of(request, calculation, contours, profile));
     if (!request.dxf_file.empty())
-        files.emplace_back(request.dxf_file, kontur::dxf_drawing(calculation.input, contours));
+        files.emplace_back(request.dxf_file,
+                           kontur::dxf_drawing(calculation.input, contours, profile));
     if (!request.svg_file.empty())
-        files.emplace_back(request.svg_file, kontur::svg_picture(calculation.input, contours));
+        files.emplace_back(request.svg_file,
+                           kontur::svg_picture(calculation.input, contours, profile));
     return files;
 }
 
@@ -145,15 +157,24 @@ int main(int argc, char** argv) {
     // the contours it left.
     const kontur::ContourSet contours =
         kontur::chosen_contours(kontur::calculation_contours(calculation), request.solution);
+    const std::optional<kontur::CaseProfile> chosen_profile =
+        kontur::chosen_profile(calculation, contours, request.solution);
+    if (chosen_profile && !chosen_profile->exists()) {
+        std::cerr << "kontur-calc: "
+                  << kontur::profile_refusal_text(calculation, request.solution, *chosen_profile)
+                  << '\n';
+        return STATUS_BAD_ARGUMENTS;
+    }
+    const kontur::CaseProfile* profile = chosen_profile ? &*chosen_profile : nullptr;
     std::vector<std::pair<std::string, std::string>> files;
     try {
         if (writes_drawings(request))
-            files = drawings_of(request, calculation, contours);
+            files = drawings_of(request, calculation, contours, profile);
     } catch (const kontur::GcodeRefused& refused) {
         std::cerr << "kontur-calc: " << refused.what() << '\n';
         return STATUS_BAD_ARGUMENTS;
     }
     const bool drawings_written = write_drawings(files);
-    const int printed = print(report_of(request, calculation, contours));
+    const int printed = print(report_of(request, calculation, contours, profile));
     return drawings_written ? printed : STATUS_FILE_ERROR;
 }

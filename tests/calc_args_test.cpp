@@ -73,6 +73,12 @@ TEST(CalcArgs, ReadsTheNewOptions) {
     EXPECT_EQ(machining.cut.unit, LengthUnit::Inch);
     EXPECT_TRUE(is_machine_program(machining.cut));
 
+    const CalcRequest profile = parse(with({"--profile", "4", "--side", "inside"}, SEVEN));
+    EXPECT_EQ(profile.solution, (SolutionChoice{4, 0, true}));
+    EXPECT_TRUE(profile.solution.shows(3, 1) && profile.solution.shows(3, 2));
+    EXPECT_FALSE(profile.solution.shows(2));
+    EXPECT_EQ(profile.cut.side, ToolSide::Inside);
+
     const CalcRequest plain = parse(SEVEN);
     EXPECT_FALSE(is_machine_program(plain.cut));
     EXPECT_FALSE(plain.solution.chosen());
@@ -167,8 +173,19 @@ TEST(CalcArgs, RefusesWithOneLineThatNamesTheArgument) {
         {with({"--solution", "3"}, SEVEN),
          "--solution 3: Fall 1 bis 4 und L\xC3\xB6sung 1 oder 2 erwartet, z. B. 3.1"},
         {with({"--gcode", "k.nc"}, SEVEN),
-         "--gcode braucht --solution K.S: der G-Code f\xC3\xA4hrt die Kontur einer L\xC3\xB6sung "
-         "ab"},
+         "--gcode braucht --solution K.S oder --profile K: der G-Code f\xC3\xA4hrt die Kontur "
+         "einer L\xC3\xB6sung oder das Profil eines Falls ab"},
+        // The choice of a case's profile.
+        {with({"--profile", "0"}, SEVEN), "--profile 0: Fall 1 bis 4 erwartet, z. B. 2"},
+        {with({"--profile", "1.1"}, SEVEN), "--profile 1.1: Fall 1 bis 4 erwartet, z. B. 2"},
+        {with({"--solution", "1.1", "--profile", "1"}, SEVEN),
+         "--profile und --solution zugleich: das Profil eines Falls umfasst beide "
+         "L\xC3\xB6sungen, --solution nur eine"},
+        {with({"--profile", "1", "--side", "left"}, SEVEN),
+         "--side: links oder rechts gibt es nur bei der Kontur einer L\xC3\xB6sung, nicht bei "
+         "--profile"},
+        {{"--batch", "-", "--profile", "1"},
+         "--profile: kein Profil mit --batch (nur mit den Werten auf der Befehlszeile)"},
         {with({"--feed", "0"}, SEVEN),
          "--feed: der Vorschub muss gr\xC3\xB6\xC3\x9F"
          "er als 0 sein"},

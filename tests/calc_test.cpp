@@ -608,5 +608,89 @@ TEST(Calc, GcodeIsWrittenForOneSolvedSolutionOnly) {
     EXPECT_EQ(text.substr(text.size() - 3), "M2\n");
 }
 
+std::string file_text(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// --profile K: every output keeps to case K with both its solutions; the JSON
+// case gains the profile's arcs, the DXF a layer of them alone, the SVG a
+// layer of them as one closed path, and the G-code program cuts them.
+TEST(Calc, AProfileGoesIntoEveryOutput) {
+    const DrawingFiles files = fresh_files("profile");
+    const std::string program = (files.dir / "k.nc").string();
+    const std::vector<std::string> values = {"0", "0", "2", "10", "0", "2", "8"};
+    const auto run = calc(with({"--profile", "1", "--format", "json", "--dxf", files.dxf.string(),
+                                "--svg", files.svg.string(), "--gcode", program},
+                               values));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    const auto all_json = nlohmann::json::parse(calc(with({"--format", "json"}, values)).out);
+    ASSERT_EQ(json["cases"].size(), 1u);
+    EXPECT_EQ(json["cases"][0]["solutions"], all_json["cases"][0]["solutions"]);
+    EXPECT_FALSE(all_json["cases"][0].contains("profile"));
+    const auto& arcs = json["cases"][0]["profile"]["arcs"];
+    ASSERT_EQ(arcs.size(), 4u);
+    for (std::size_t i = 0; i < arcs.size(); ++i) {
+        EXPECT_EQ(arcs[i]["end"], arcs[(i + 1) % arcs.size()]["start"]) << i;
+        EXPECT_EQ(arcs[i].size(),
+                  all_json["cases"][0]["solutions"][0]["contour"]["arcs"][0].size());
+    }
+
+    const std::string dxf = file_text(files.dxf);
+    std::size_t profile_arcs = 0;
+    for (std::size_t at = dxf.find("\n  8\nFALL1_PROFIL\n"); at != std::string::npos;
+         at = dxf.find("\n  8\nFALL1_PROFIL\n", at + 1))
+        ++profile_arcs;
+    EXPECT_EQ(profile_arcs, 4u);
+    EXPECT_NE(dxf.find("\n  2\nFALL1_PROFIL\n"), std::string::npos);  // the layer's record
+    for (const char* other : {"FALL2_", "FALL3_", "FALL4_", "FALL1_PROFIL_"})
+        EXPECT_EQ(dxf.find(other), std::string::npos) << other;
+    EXPECT_NE(dxf.find("FALL1_LOESUNG2_PUNKTE"), std::string::npos);
+
+    const std::string svg = file_text(files.svg);
+    const std::size_t layer = svg.find("<g id=\"fall1-profil\"");
+    ASSERT_NE(layer, std::string::npos);
+    const std::size_t path_end = svg.find("\"/>", svg.find("<path d=\"", layer));
+    EXPECT_EQ(svg.substr(path_end - 2, 2), " Z");
+
+    const std::string gcode = file_text(program);
+    EXPECT_NE(gcode.find("(Fall 1: Gegenueberliegende Kreise  Profil)\n"), std::string::npos);
+}
+
+// A case without a profile, and --profile with --solution, end with status 2,
+// one line and nothing written.
+TEST(Calc, ACaseWithoutAProfileIsRefusedWithItsReason) {
+    const DrawingFiles files = fresh_files("no-profile");
+    const std::string program = (files.dir / "k.nc").string();
+    const BadLine lines[] = {
+        {{"--profile", "1", "0", "0", "15", "60", "10", "10", "25"},
+         "--profile 1: Fall 1 (Gegen\xC3\xBC"
+         "berliegende Kreise) hat kein geschlossenes Profil: die \xC3\x9C"
+         "bergangsb\xC3\xB6gen R3 = 25.000 der L\xC3\xB6sungen 1.1 und 1.2 reichen \xC3\xBC"
+         "ber die Linie M1-M2 und kreuzen sich, die Kontur schneidet sich selbst "
+         "(Darstellungsart 0)"},
+        {{"--profile", "1", "--mode", "1", "0", "0", "5", "6", "0", "5", "2"},
+         "--profile 1: Fall 1 (Gegen\xC3\xBC"
+         "berliegende Kreise) hat kein geschlossenes Profil: die B\xC3\xB6gen der Kreise 1 "
+         "und 2 schneiden sich, die Kontur schneidet sich selbst (Darstellungsart 1)"},
+        {{"--profile", "2", "0", "0", "2", "10", "0", "2", "4"},
+         "--profile 2: Fall 2 (Gleichliegende Kreise) hat keine L\xC3\xB6sung"},
+        {{"--profile", "1", "--solution", "1.1", "0", "0", "2", "10", "0", "2", "8"},
+         "--profile und --solution zugleich: das Profil eines Falls umfasst beide "
+         "L\xC3\xB6sungen, --solution nur eine"},
+    };
+    for (const BadLine& line : lines) {
+        SCOPED_TRACE(line.message);
+        const auto run = calc(with({"--dxf", files.dxf.string(), "--svg", files.svg.string(),
+                                    "--gcode", program, "--format", "json"},
+                                   line.arguments));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, std::string("kontur-calc: ") + line.message + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(files_in(files.dir).empty());
+    }
+}
+
 }  // namespace
 }  // namespace kontur

@@ -27,6 +27,7 @@ enum OptionCode : int {
     MODE,
     FORMAT,
     SOLUTION,
+    PROFILE,
     DXF,
     SVG,
     GCODE,
@@ -39,6 +40,7 @@ constexpr option LONG_OPTIONS[] = {{"sectors", required_argument, nullptr, SECTO
                                    {"mode", required_argument, nullptr, MODE},
                                    {"format", required_argument, nullptr, FORMAT},
                                    {"solution", required_argument, nullptr, SOLUTION},
+                                   {"profile", required_argument, nullptr, PROFILE},
                                    {"dxf", required_argument, nullptr, DXF},
                                    {"svg", required_argument, nullptr, SVG},
                                    {"gcode", required_argument, nullptr, GCODE},
@@ -123,6 +125,14 @@ SolutionChoice solution_of(std::string_view text) {
         fail("--solution " + printable(text) +
              ": Fall 1 bis 4 und L\xC3\xB6sung 1 oder 2 erwartet, z. B. 3.1");
     return {case_number, solution_number};
+}
+
+// "2": the closed profile of case 2.
+SolutionChoice profile_of(std::string_view text) {
+    const int case_number = text.size() == 1 ? text[0] - '0' : 0;
+    if (case_number < 1 || case_number > CASE_COUNT)
+        fail("--profile " + printable(text) + ": Fall 1 bis 4 erwartet, z. B. 2");
+    return {case_number, 0, true};
 }
 
 std::string file_name_of(const char* option, const std::string& text) {
@@ -214,6 +224,10 @@ std::vector<std::string> long_options_starting(std::string_view arg) {
     fail("mehrdeutige Option " + printable(typed.substr(0, typed.find('='))) + ": " + names);
 }
 
+constexpr const char* BOTH_CHOICES =
+    "--profile und --solution zugleich: das Profil eines Falls umfasst beide L\xC3\xB6sungen, "
+    "--solution nur eine";
+
 void take_option(CalcRequest& request, int code, const Arguments& args) {
     const std::string value = optarg != nullptr ? std::string(args.original(optarg)) : "";
     switch (code) {
@@ -227,7 +241,14 @@ void take_option(CalcRequest& request, int code, const Arguments& args) {
             request.format = format_of(value);
             break;
         case SOLUTION:
+            if (request.solution.profile)
+                fail(BOTH_CHOICES);
             request.solution = solution_of(value);
+            break;
+        case PROFILE:
+            if (request.solution.chosen() && !request.solution.profile)
+                fail(BOTH_CHOICES);
+            request.solution = profile_of(value);
             break;
         case DXF:
             request.dxf_file = file_name_of("--dxf", value);
@@ -286,16 +307,23 @@ void check_combination(const CalcRequest& request) {
     if (!request.batch_file.empty() && !files.empty())
         fail(std::string(files.front().first) +
              ": keine Zeichnungen mit --batch (nur text, csv oder json)");
+    if (!request.batch_file.empty() && request.solution.profile)
+        fail("--profile: kein Profil mit --batch (nur mit den Werten auf der Befehlszeile)");
     if (!request.gcode_file.empty() && !request.solution.chosen())
         fail(
-            "--gcode braucht --solution K.S: der G-Code f\xC3\xA4hrt die Kontur einer "
-            "L\xC3\xB6sung ab");
+            "--gcode braucht --solution K.S oder --profile K: der G-Code f\xC3\xA4hrt die "
+            "Kontur einer L\xC3\xB6sung oder das Profil eines Falls ab");
     try {
         check_machining(request.cut);
     } catch (const MachiningOptionError& error) {
         fail(error.what());
     }
-    if (request.solution.chosen() && !side_fits(request.cut.side, false))
+    if (request.solution.profile && !side_fits(request.cut.side, true))
+        fail(
+            "--side: links oder rechts gibt es nur bei der Kontur einer L\xC3\xB6sung, nicht "
+            "bei --profile");
+    if (request.solution.chosen() && !request.solution.profile &&
+        !side_fits(request.cut.side, false))
         fail(
             "--side: au\xC3\x9F"
             "en oder innen gibt es nur beim Profil eines Falls, nicht bei --solution");
@@ -380,9 +408,12 @@ std::string calc_usage() {
            "  --mode 0|1               Darstellungsart wie die Taste D (Vorgabe 0)\n"
            "  --format text|csv|json   Ausgabe auf die Standardausgabe (Vorgabe text)\n"
            "  --solution K.S           nur Fall K, L\xC3\xB6sung S (3.1: Fall 3, L\xC3\xB6sung 1)\n"
+           "  --profile K              nur Fall K, dazu sein geschlossenes Profil aus beiden\n"
+           "                           L\xC3\xB6sungen und den B\xC3\xB6gen der Kreise 1 und 2\n"
            "  --dxf DATEI              die Konturen zus\xC3\xA4tzlich als DXF-Zeichnung\n"
            "  --svg DATEI              die Konturen zus\xC3\xA4tzlich als SVG-Zeichnung\n"
-           "  --gcode DATEI            die Kontur der L\xC3\xB6sung von --solution als G-Code\n" +
+           "  --gcode DATEI            die Kontur der L\xC3\xB6sung von --solution oder das\n"
+           "                           Profil von --profile als G-Code\n" +
            machining_usage() +
            "  --batch DATEI|-          eine Rechnung je Zeile (CSV: x1,y1,r1,x2,y2,r2,r3\n"
            "                           und wahlweise a1,a2,mode); - liest die Standardeingabe\n"

@@ -29,8 +29,10 @@ void add_arc(ExactBox& box, const ExactArc& arc) {
     }
 }
 
-ExactBox geometry_box(const ContourSet& contours) {
+ExactBox geometry_box(const ContourSet& contours, std::span<const ExactArc> extra_arcs) {
     ExactBox box;
+    for (const ExactArc& arc : extra_arcs)
+        add_arc(box, arc);
     for (const SolutionContour& contour : contours) {
         for (const ExactArc& arc : contour.arcs())
             add_arc(box, arc);
@@ -66,8 +68,8 @@ ExactPoint label_corner(const ContourPoint& point, double height) {
     return {point.position.x + LABEL_OFFSET * height, point.position.y + LABEL_OFFSET * height};
 }
 
-DrawingFrame drawing_frame(const ContourSet& contours) {
-    ExactBox box = geometry_box(contours);
+DrawingFrame drawing_frame(const ContourSet& contours, std::span<const ExactArc> extra_arcs) {
+    ExactBox box = geometry_box(contours, extra_arcs);
     const double height = label_height(box);
     for (const SolutionContour& contour : contours)
         for (const ContourPoint& point : contour.points) {

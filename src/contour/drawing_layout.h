@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <span>
 
 #include "contour/contour.h"
 
@@ -31,6 +32,7 @@ struct DrawingFrame {
     double label_height;
     ExactBox box;
 };
-DrawingFrame drawing_frame(const ContourSet& contours);
+// extra_arcs (a case's profile) lie in the box too.
+DrawingFrame drawing_frame(const ContourSet& contours, std::span<const ExactArc> extra_arcs = {});
 
 }  // namespace kontur

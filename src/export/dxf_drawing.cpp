@@ -40,6 +40,10 @@ std::string solution_layer(const SolutionContour& contour) {
            std::to_string(contour.solution_number);
 }
 
+std::string profile_layer(const CaseProfile& profile) {
+    return "FALL" + std::to_string(profile.case_index + 1) + "_PROFIL";
+}
+
 const char* const AUX_SUFFIX = "_HILFSLINIEN";
 const char* const POINTS_SUFFIX = "_PUNKTE";
 const char* const GIVEN_LAYER = "GEGEBEN";
@@ -278,7 +282,7 @@ struct ShownNames {
 };
 
 void write_entities(DxfWriter& dxf, const Handles& h, const ContourInput& input,
-                    const ContourSet& contours, double height) {
+                    const ContourSet& contours, const CaseProfile* profile, double height) {
     const ShownNames shown{attribute_of(input.centre_guard_colour) != 0,
                            attribute_of(input.point_guard_colour) != 0};
     begin_section(dxf, "ENTITIES");
@@ -305,6 +309,10 @@ void write_entities(DxfWriter& dxf, const Handles& h, const ContourInput& input,
             for (std::size_t i : {3u, 4u})
                 write_label(dxf, h, points_layer, contour.points[i], height);
     }
+    // A closed loop: a CAM program that joins arcs closes it from any of them.
+    if (profile != nullptr && attribute_of(input.contour_colour) != 0)
+        for (const ExactArc& arc : profile->arcs())
+            write_arc(dxf, h, profile_layer(*profile), arc);
     end_section(dxf);
 }
 
@@ -401,19 +409,23 @@ void write_header(DxfWriter& dxf, unsigned handle_seed, const ExactBox& box) {
 // The header is written first: its $HANDSEED, which must lie above every
 // handle of the file, is a bound on their number. The records beyond the
 // layers and the entities take fewer than FIXED_HANDLES; each contour at most
-// its three layers, its arcs, its lines and three names.
+// its three layers, its arcs, its lines and three names; a profile its layer
+// and its arcs.
 constexpr unsigned FIXED_HANDLES = 64;
 constexpr unsigned HANDLES_PER_CONTOUR = 3 + MAX_CONTOUR_ARCS + CONTOUR_LINE_COUNT + 3;
+constexpr unsigned HANDLES_PER_PROFILE = 1 + MAX_PROFILE_ARCS;
 
-unsigned handle_bound(const ContourSet& contours) {
-    return FIXED_HANDLES + HANDLES_PER_CONTOUR * static_cast<unsigned>(contours.count);
+unsigned handle_bound(const ContourSet& contours, const CaseProfile* profile) {
+    return FIXED_HANDLES + HANDLES_PER_CONTOUR * static_cast<unsigned>(contours.count) +
+           (profile != nullptr ? HANDLES_PER_PROFILE : 0);
 }
 
 // About the size of the file without contours, and of what each adds.
 constexpr std::size_t FILE_BYTES = 8192;
 constexpr std::size_t CONTOUR_BYTES = 6144;
 
-std::vector<Layer> layers_of(const ContourInput& in, const ContourSet& contours) {
+std::vector<Layer> layers_of(const ContourInput& in, const ContourSet& contours,
+                             const CaseProfile* profile) {
     std::vector<Layer> layers = {{"0", WHITE}, {GIVEN_LAYER, attribute_of(in.centre_guard_colour)}};
     for (const SolutionContour& contour : contours) {
         const std::string base = solution_layer(contour);
@@ -421,6 +433,8 @@ std::vector<Layer> layers_of(const ContourInput& in, const ContourSet& contours)
         layers.push_back({base + AUX_SUFFIX, attribute_of(in.aux_line_colour)});
         layers.push_back({base + POINTS_SUFFIX, attribute_of(in.point_guard_colour)});
     }
+    if (profile != nullptr)
+        layers.push_back({profile_layer(*profile), attribute_of(in.contour_colour)});
     return layers;
 }
 
@@ -430,18 +444,20 @@ int dxf_colour_of(int attribute) {
     return DXF_COLOURS[static_cast<std::size_t>(attribute) % DXF_COLOURS.size()];
 }
 
-std::string dxf_drawing(const ContourInput& input, const ContourSet& contours) {
-    auto [height, box] = drawing_frame(contours);
+std::string dxf_drawing(const ContourInput& input, const ContourSet& contours,
+                        const CaseProfile* profile) {
+    auto [height, box] =
+        drawing_frame(contours, profile != nullptr ? profile->arcs() : std::span<const ExactArc>{});
     if (box.empty())
         box.add({});
     DxfWriter dxf;
     dxf.text().reserve(FILE_BYTES + CONTOUR_BYTES * static_cast<std::size_t>(contours.count));
-    const unsigned seed = handle_bound(contours);
+    const unsigned seed = handle_bound(contours, profile);
     write_header(dxf, seed, box);
     const Handles handles = make_handles(dxf);
-    write_tables(dxf, handles, layers_of(input, contours));
+    write_tables(dxf, handles, layers_of(input, contours, profile));
     write_blocks(dxf, handles);
-    write_entities(dxf, handles, input, contours, height);
+    write_entities(dxf, handles, input, contours, profile, height);
     write_objects(dxf, handles, box);
     dxf.put(0, "EOF");
     if (dxf.next_handle() > seed)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "contour/contour.h"
+#include "contour/profile.h"
 #include "model/model.h"
 
 namespace kontur {
@@ -21,6 +22,9 @@ int dxf_colour_of(int attribute);
 // names are TEXT of one height; nothing is written that a CAM program would
 // take for a hole or a cut beyond the contour. An element whose colour is 0
 // is left out, as on the screen.
-std::string dxf_drawing(const ContourInput& input, const ContourSet& contours);
+// With a profile, the layer FALLk_PROFIL holds its arcs, in the order of
+// travel, and nothing else.
+std::string dxf_drawing(const ContourInput& input, const ContourSet& contours,
+                        const CaseProfile* profile = nullptr);
 
 }  // namespace kontur

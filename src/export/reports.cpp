@@ -1,6 +1,7 @@
 #include "export/reports.h"
 
 #include <cstdlib>
+#include <span>
 
 #include "arcs/point_names.h"
 #include "export/json_writer.h"
@@ -110,11 +111,10 @@ void write_point(JsonWriter& json, ExactPoint p) {
     json.end_array();
 }
 
-void write_contour(JsonWriter& json, const SolutionContour& contour) {
-    json.begin_object();
+void write_arcs(JsonWriter& json, std::span<const ExactArc> arcs) {
     json.key("arcs");
     json.begin_array();
-    for (const ExactArc& arc : contour.arcs()) {
+    for (const ExactArc& arc : arcs) {
         json.begin_object();
         json.key("circle");
         json.value(arc.circle);
@@ -135,6 +135,11 @@ void write_contour(JsonWriter& json, const SolutionContour& contour) {
         json.end_object();
     }
     json.end_array();
+}
+
+void write_contour(JsonWriter& json, const SolutionContour& contour) {
+    json.begin_object();
+    write_arcs(json, contour.arcs());
     json.key("lines");
     json.begin_array();
     for (const ExactLine& line : contour.lines) {
@@ -251,7 +256,7 @@ void write_solution(JsonWriter& json, const Calculation& calculation, const Cont
 }
 
 void write_report(JsonWriter& json, const Calculation& calculation, const ContourSet& contours,
-                  const SolutionChoice& choice) {
+                  const SolutionChoice& choice, const CaseProfile* profile) {
     const ContourInput& in = calculation.input;
     const std::pair<const char*, float> values[] = {{"x1", in.x1},
                                                     {"y1", in.y1},
@@ -289,6 +294,12 @@ void write_report(JsonWriter& json, const Calculation& calculation, const Contou
                 if (choice.shows(case_index, solution + 1))
                     write_solution(json, calculation, contours, case_index, solution);
         json.end_array();
+        if (profile != nullptr && profile->case_index == case_index) {
+            json.key("profile");
+            json.begin_object();
+            write_arcs(json, profile->arcs());
+            json.end_object();
+        }
         json.end_object();
     }
     json.end_array();
@@ -298,10 +309,10 @@ void write_report(JsonWriter& json, const Calculation& calculation, const Contou
 }  // namespace
 
 std::string json_report(const Calculation& calculation, const ContourSet& contours,
-                        const SolutionChoice& choice) {
+                        const SolutionChoice& choice, const CaseProfile* profile) {
     std::string out;
     JsonWriter json(out, JsonLayout::Indented);
-    write_report(json, calculation, contours, choice);
+    write_report(json, calculation, contours, choice, profile);
     out += '\n';
     return out;
 }
@@ -309,7 +320,7 @@ std::string json_report(const Calculation& calculation, const ContourSet& contou
 void append_json_line(std::string& out, const Calculation& calculation, const ContourSet& contours,
                       const SolutionChoice& choice) {
     JsonWriter json(out, JsonLayout::OneLine);
-    write_report(json, calculation, contours, choice);
+    write_report(json, calculation, contours, choice, nullptr);
     out += '\n';
 }
 

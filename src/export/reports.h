@@ -7,6 +7,7 @@
 
 #include "calculation/calculation.h"
 #include "contour/contour.h"
+#include "contour/profile.h"
 #include "export/selection.h"
 
 namespace kontur {
@@ -33,9 +34,11 @@ void append_csv_rows(std::string& out, const Calculation& calculation, const Sol
 // "names": {"centre": "M3", "touch1": "S1", "touch2": "S2"}, and, when it has
 // one in contours, its exact contour as "contour": {"arcs": [...],
 // "lines": [...]}, in double precision.
-// With a choice, "cases" holds only the chosen case with the chosen solution.
+// With a choice, "cases" holds only the chosen case with the chosen solution
+// (both of a profile choice). With a profile that exists, its case object
+// gains "profile": {"arcs": [...]}, the arcs written as a contour's.
 std::string json_report(const Calculation& calculation, const ContourSet& contours,
-                        const SolutionChoice& choice = {});
+                        const SolutionChoice& choice = {}, const CaseProfile* profile = nullptr);
 // The same object on one line, and a line end: a line of JSON Lines.
 void append_json_line(std::string& out, const Calculation& calculation, const ContourSet& contours,
                       const SolutionChoice& choice = {});

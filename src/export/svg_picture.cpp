@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "contour/drawing_layout.h"
@@ -75,8 +76,7 @@ std::string stroked_group(const std::string& id, float colour) {
 
 // The chain as one path: it is cut in one go. SVG's positive sweep is
 // counter-clockwise in the layer's y-up coordinates.
-std::string contour_path(const SolutionContour& contour) {
-    const auto arcs = contour.arcs();
+std::string chain_path(std::span<const ExactArc> arcs) {
     if (arcs.empty())
         return {};
     std::string d = "M " + number(arcs.front().start.x) + " " + number(arcs.front().start.y);
@@ -105,7 +105,7 @@ void append_layer(std::string& out, const ContourInput& in, const SolutionContou
     }
     if (in.contour_colour != 0) {
         out += stroked_group(id + "-kontur", in.contour_colour);
-        out += contour_path(contour);
+        out += chain_path(contour.arcs());
         out += "    </g>\n";
     }
     // Flipped back, so that the names read the right way up.
@@ -119,6 +119,20 @@ void append_layer(std::string& out, const ContourInput& in, const SolutionContou
                escaped(point.name) + "</text>\n";
     }
     out += "    </g>\n  </g>\n";
+}
+
+// The profile's layer: its loop as one closed path.
+void append_profile_layer(std::string& out, const ContourInput& in, const CaseProfile& profile) {
+    const std::string id = "fall" + std::to_string(profile.case_index + 1) + "-profil";
+    out += "  <g id=\"" + id + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" +
+           escaped(case_caption_utf8(profile.case_index)) +
+           " \xE2\x80\x93 Profil\" transform=\"scale(1,-1)\">\n";
+    if (in.contour_colour != 0) {
+        std::string path = chain_path(profile.arcs());
+        path.insert(path.size() - std::string_view("\"/>\n").size(), " Z");
+        out += stroked_group(id + "-kontur", in.contour_colour) + path + "    </g>\n";
+    }
+    out += "  </g>\n";
 }
 
 std::string svg_head(double left, double top, double width, double height) {
@@ -143,14 +157,16 @@ std::string entered_values(const ContourInput& in) {
 
 }  // namespace
 
-std::string svg_picture(const ContourInput& input, const ContourSet& contours) {
+std::string svg_picture(const ContourInput& input, const ContourSet& contours,
+                        const CaseProfile* profile) {
     if (contours.empty())
         return svg_head(0, 0, EMPTY_WIDTH, EMPTY_HEIGHT) + entered_values(input) + "  <text x=\"" +
                number(EMPTY_TEXT_HEIGHT / 2) + "\" y=\"" +
                number(EMPTY_HEIGHT / 2 + EMPTY_TEXT_HEIGHT / 3) + "\" fill=\"" +
                colour_of(LIGHT_RED) + "\" font-family=\"sans-serif\" font-size=\"" +
                number(EMPTY_TEXT_HEIGHT) + "\">" + no_solution_text_utf8() + "</text>\n</svg>\n";
-    const auto [height, box] = drawing_frame(contours);
+    const auto [height, box] =
+        drawing_frame(contours, profile != nullptr ? profile->arcs() : std::span<const ExactArc>{});
     const double margin = MARGIN * height;
     // The layers turn y upwards: the page's top edge is the drawing's largest y.
     std::string out =
@@ -159,6 +175,8 @@ std::string svg_picture(const ContourInput& input, const ContourSet& contours) {
         entered_values(input);
     for (const SolutionContour& contour : contours)
         append_layer(out, input, contour, height);
+    if (profile != nullptr)
+        append_profile_layer(out, input, *profile);
     out += "</svg>\n";
     return out;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "contour/contour.h"
+#include "contour/profile.h"
 #include "model/model.h"
 
 namespace kontur {
@@ -19,6 +20,9 @@ inline constexpr double SVG_STROKE_WIDTH = 0.05;
 // one path), "-hilfslinien" (the auxiliary lines) and "-punkte" (the names of
 // the points); an element whose entered colour is 0 is left out. Without any
 // contour the drawing says that there is no solution.
-std::string svg_picture(const ContourInput& input, const ContourSet& contours);
+// With a profile, a last layer <g id="fallK-profil"> holds its loop as one
+// closed path in the group "-kontur".
+std::string svg_picture(const ContourInput& input, const ContourSet& contours,
+                        const CaseProfile* profile = nullptr);
 
 }  // namespace kontur
