@@ -271,6 +271,20 @@ TEST(CalcArgs, TwoNamesOfOneFileAreTheSameFile) {
               "");
     EXPECT_EQ(refusal(with({"--dxf", (dir / "real" / "k.dxf").string(), "--svg", real}, SEVEN)),
               "");
+    // A link to a file not yet written leads to that file.
+    fs::create_symlink("out.dxf", dir / "link.dxf");
+    EXPECT_NE(
+        refusal(with({"--dxf", (dir / "link.dxf").string(), "--svg", (dir / "out.dxf").string()},
+                     SEVEN)),
+        "");
+    // ".." after a link to a folder leads to that folder's parent, as the
+    // kernel goes: dl/../k.dxf is x/k.dxf, not k.dxf.
+    fs::create_directories(dir / "x" / "sub");
+    fs::create_directory_symlink(dir / "x" / "sub", dir / "dl");
+    const std::string through_link = (dir / "dl").string() + "/../k.dxf";
+    EXPECT_NE(
+        refusal(with({"--dxf", (dir / "x" / "k.dxf").string(), "--svg", through_link}, SEVEN)), "");
+    EXPECT_EQ(refusal(with({"--dxf", (dir / "k.dxf").string(), "--svg", through_link}, SEVEN)), "");
 }
 
 }  // namespace

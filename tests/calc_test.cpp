@@ -364,6 +364,22 @@ TEST(Calc, ADrawingReplacesAnOlderFileWhole) {
     EXPECT_EQ(first_line, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     EXPECT_EQ(files_in(files.dir), std::vector<std::string>{"k.svg"});
     EXPECT_EQ(fs::status(files.svg).permissions() & fs::perms::owner_read, fs::perms::owner_read);
+
+    // Each drawing keeps the permissions of the file it replaces.
+    const fs::path gcode = files.dir / "k.nc";
+    for (const fs::path& file : {files.dxf, files.svg, gcode}) {
+        std::ofstream(file) << "old";
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    const auto again =
+        calc({"--dxf", files.dxf.string(), "--svg", files.svg.string(), "--gcode", gcode.string(),
+              "--solution", "1.1", "0", "0", "2", "10", "0", "2", "8"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    for (const fs::path& file : {files.dxf, files.svg, gcode}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_GT(fs::file_size(file), 3u);
+    }
 }
 
 #ifdef KONTUR_RSVG_CONVERT

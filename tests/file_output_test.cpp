@@ -3,7 +3,9 @@
 #include "files/file_output.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,7 +142,13 @@ TEST(FileOutput, TheLongestNameIsWritten) {
     EXPECT_EQ(names_in(dir).size(), 2u);
 }
 
-TEST(FileOutput, PermissionsFollowTheUmask) {
+mode_t mode_of(const fs::path& file) {
+    struct stat status {};
+    return stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A new file's permissions follow the umask; a replaced file keeps its own.
+TEST(FileOutput, ANewFileFollowsTheUmaskAndAReplacedOneKeepsItsPermissions) {
     const fs::path dir = testing::fresh_scratch_folder("file-output-umask");
     const mode_t before = umask(0);
     for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
@@ -147,14 +156,127 @@ TEST(FileOutput, PermissionsFollowTheUmask) {
         std::string name = "k";  // appended: GCC 12 warns falsely about "k" + a temporary
         name += std::to_string(mask);
         const fs::path target = dir / name;
-        std::ofstream(target) << "old";
-        chmod(target.c_str(), 0600);
         EXPECT_EQ(refusal(target), "");
-        struct stat status {};
-        ASSERT_EQ(stat(target.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+        EXPECT_EQ(mode_of(target), 0666 & ~mask) << std::oct << mask;
+        for (const mode_t kept : {mode_t{0600}, mode_t{0640}, mode_t{0755}, mode_t{0604}}) {
+            chmod(target.c_str(), kept);
+            EXPECT_EQ(refusal(target, "again"), "");
+            EXPECT_EQ(mode_of(target), kept) << std::oct << mask << " " << kept;
+            EXPECT_EQ(content_of(target), "again");
+        }
     }
     umask(before);
+}
+
+// What writing target as another user than root says; "" when it wrote.
+std::string refusal_as_nobody(const fs::path& target) {
+    int message[2];
+    if (pipe(message) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(message[0]);
+        constexpr uid_t NOBODY = 65534;
+        if (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
+            _exit(1);
+        const std::string said = refusal(target);
+        (void)!write(message[1], said.data(), said.size());
+        _exit(0);
+    }
+    close(message[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(message[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    close(message[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : "did not run";
+}
+
+// A file its permissions keep this user from writing is refused and left
+// alone, even in a folder the user may write (root may write it, as a
+// shell's "> file" may); the folder keeps no temporary file.
+TEST(FileOutput, AFileThisUserMayNotWriteIsRefused) {
+    const fs::path dir = testing::fresh_scratch_folder("file-output-read-only");
+    const fs::path target = dir / "k.dxf";
+    std::ofstream(target) << "old";
+    chmod(target.c_str(), 0444);
+    if (geteuid() != 0) {
+        EXPECT_EQ(refusal(target),
+                  target.string() + ": kann nicht geschrieben werden (Permission denied)");
+        EXPECT_EQ(content_of(target), "old");
+        return;
+    }
+    chmod(dir.c_str(), 0777);
+    for (const mode_t mode : {mode_t{0444}, mode_t{0644}}) {
+        SCOPED_TRACE(mode);
+        chmod(target.c_str(), mode);
+        EXPECT_EQ(refusal_as_nobody(target),
+                  target.string() + ": kann nicht geschrieben werden (Permission denied)");
+        EXPECT_EQ(content_of(target), "old");
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"k.dxf"});
+    }
+    chmod(target.c_str(), 0666);
+    EXPECT_EQ(refusal_as_nobody(target), "");  // a file anyone may write is written
+    EXPECT_EQ(content_of(target), "new");
+    chmod(target.c_str(), 0444);
+    EXPECT_EQ(refusal(target), "");
+    EXPECT_EQ(mode_of(target), 0444u);
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"k.dxf"});
+}
+
+// Root's write keeps the owner and group of the file it replaces.
+TEST(FileOutput, RootKeepsTheOwnerAndGroup) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file away";
+    const fs::path dir = testing::fresh_scratch_folder("file-output-owner");
+    const fs::path target = dir / "k.dxf";
+    std::ofstream(target) << "old";
+    ASSERT_EQ(chown(target.c_str(), 4321, 8765), 0);
+    chmod(target.c_str(), 0640);
+    EXPECT_EQ(refusal(target), "");
+    struct stat status {};
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 8765u);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// A hard link is not followed: the name gets the new file, the other name
+// keeps the old content.
+TEST(FileOutput, AHardLinkKeepsTheOldContent) {
+    const fs::path dir = testing::fresh_scratch_folder("file-output-hard-link");
+    std::ofstream(dir / "k.dxf") << "old";
+    fs::create_hard_link(dir / "k.dxf", dir / "other.dxf");
+    EXPECT_EQ(refusal(dir / "k.dxf"), "");
+    EXPECT_EQ(content_of(dir / "k.dxf"), "new");
+    EXPECT_EQ(content_of(dir / "other.dxf"), "old");
+}
+
+// Where the usual temporary name would not fit, the temporary gets a name as
+// long as the target's: a path of the longest length the system takes is
+// written.
+TEST(FileOutput, APathOfTheLongestLengthIsWritten) {
+    const fs::path dir = testing::fresh_scratch_folder("file-output-long-path");
+    const std::size_t longest = PATH_MAX - 1;
+    for (const std::size_t name_length : {std::size_t{1}, std::size_t{5}}) {
+        fs::path folder = dir / std::to_string(name_length);
+        while (longest - folder.string().size() - 1 > 202 + name_length)
+            folder /= std::string(200, 'd');
+        folder /= std::string(longest - folder.string().size() - 2 - name_length, 'e');
+        fs::create_directories(folder);
+        const std::string name(name_length, 'k');
+        const fs::path target = folder / name;
+        ASSERT_EQ(target.string().size(), longest);
+        ASSERT_EQ(refusal(target, "long"), "") << name.size();
+        EXPECT_EQ(content_of(target), "long");
+        EXPECT_EQ(names_in(folder), std::vector<std::string>{name});
+        ASSERT_EQ(refusal(target, "again"), "");
+        EXPECT_EQ(content_of(target), "again");
+        EXPECT_EQ(names_in(folder), std::vector<std::string>{name});
+        fs::remove(target);
+    }
 }
 
 TEST(FileOutput, AnErrorNamesTheFileWithItsControlCharactersEscaped) {
@@ -207,9 +329,11 @@ int write_interrupted(const fs::path& target, const std::function<void(pid_t)>& 
 TEST(FileOutput, ASignalDuringTheWriteLeavesNoTemporaryFileAndTheOldContent) {
     const fs::path dir = testing::fresh_scratch_folder("file-output-signal");
     const fs::path target = dir / "k.dxf";
-    for (const int signal_number : {SIGTERM, SIGINT}) {
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(signal_number);
         std::ofstream(target) << "old";
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT's default action would dump one
         const int status = write_interrupted(
             target, [&](pid_t child) { kill(child, signal_number); }, false);
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
@@ -234,6 +358,77 @@ TEST(FileOutput, ASignalDuringTheWriteLeavesNoTemporaryFileAndTheOldContent) {
         return ++pieces <= 3;
     });
     EXPECT_EQ(content_of(target), "012");
+}
+
+// Signals that land anywhere in a write, hundreds of times: each time the
+// target holds the old content or the whole new one, and no temporary file
+// stays.
+TEST(FileOutput, SignalsAtAnyMomentOfAWriteLeaveNoTemporaryFile) {
+    const fs::path dir = testing::fresh_scratch_folder("file-output-signal-storm");
+    const fs::path target = dir / "k.dxf";
+    const std::string content(256 * 1024, 'x');
+    std::ofstream(target) << content;
+    std::mt19937 random(25);
+    for (const int signal_number : {SIGHUP, SIGQUIT, SIGINT, SIGTERM}) {
+        const int rounds = signal_number == SIGHUP || signal_number == SIGQUIT ? 300 : 50;
+        for (int round = 0; round < rounds; ++round) {
+            const pid_t child = fork();
+            if (child == 0) {
+                const rlimit no_core{0, 0};
+                setrlimit(RLIMIT_CORE, &no_core);
+                for (;;)
+                    write_file_whole(target.string(), content);
+            }
+            usleep(static_cast<useconds_t>(random() % 2000));
+            kill(child, signal_number);
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        }
+        SCOPED_TRACE(signal_number);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"k.dxf"});
+        EXPECT_EQ(content_of(target), content);
+    }
+}
+
+// Several files written as one: all of them, or, when one cannot be
+// written, none of them changed and none made.
+TEST(FileOutput, FilesWrittenTogetherAreAllOrNothing) {
+    const fs::path dir = testing::fresh_scratch_folder("file-output-together");
+    std::ofstream(dir / "b.svg") << "old";
+    const std::string big(512 * 1024, 'p');
+    write_files_together({{(dir / "a.dxf").string(), "a"}, {(dir / "b.svg").string(), "b"}});
+    EXPECT_EQ(content_of(dir / "a.dxf"), "a");
+    EXPECT_EQ(content_of(dir / "b.svg"), "b");
+
+    // A file that stops growing half-way, as on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit small{64 * 1024, before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string message;
+    try {
+        write_files_together({{(dir / "c.dxf").string(), "c"},
+                              {(dir / "b.svg").string(), "new b"},
+                              {(dir / "d.png").string(), big},
+                              {(dir / "e.json").string(), "e"}});
+    } catch (const FileWriteError& error) {
+        message = error.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(message,
+              (dir / "d.png").string() + ": kann nicht geschrieben werden (File too large)");
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.dxf", "b.svg"}));
+    EXPECT_EQ(content_of(dir / "b.svg"), "b");
+
+    // A target that is refused stops the save before anything is written.
+    fs::create_directory(dir / "f.png");
+    EXPECT_THROW(
+        write_files_together({{(dir / "g.dxf").string(), "g"}, {(dir / "f.png").string(), "f"}}),
+        FileWriteError);
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.dxf", "b.svg", "f.png"}));
 }
 
 }  // namespace
