@@ -3,7 +3,10 @@
 #include "platform/sdl/saved_calculation.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -72,6 +75,32 @@ TEST(SavedCalculation, AFolderThatCannotTakeTheFilesIsNamedInTheError) {
         EXPECT_NE(std::string(error.what()).find((folder / "k.dxf").string()), std::string::npos)
             << error.what();
     }
+}
+
+// A save that runs out of room half-way (a file size limit stands in for a
+// full disk) leaves none of its files and names the one that failed.
+TEST(SavedCalculation, ASaveThatCannotWriteAllItsFilesLeavesNone) {
+    const fs::path folder = testing::fresh_scratch_folder("saved_half");
+    const Calculation calculation = calculate(testing::four_case_input(), 0);
+    const CalculationFiles files = calculation_files(calculation);
+    const std::size_t limit = std::max({files.dxf.size(), files.svg.size(), files.json.size()});
+    const std::string png(limit + 4096, 'p');
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit room{limit, before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &room);
+    std::string message;
+    try {
+        save_calculation(calculation, png, (folder / "k").string());
+    } catch (const FileWriteError& error) {
+        message = error.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(message,
+              (folder / "k.png").string() + ": kann nicht geschrieben werden (File too large)");
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 }  // namespace

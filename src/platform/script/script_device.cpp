@@ -102,11 +102,11 @@ std::vector<ScriptStep> parse_script(std::istream& in) {
 
 void write_shot(const Frame& frame, const std::filesystem::path& png_file,
                 const std::filesystem::path& text_file) {
-    write_file_whole(png_file.string(), frame_png(frame));
+    const std::string png = frame_png(frame);
     std::string text;
     for (const std::string& row : read_text_grid(frame.pixels))
         text += row + '\n';
-    write_file_whole(text_file.string(), text);
+    write_files_together({{png_file.string(), png}, {text_file.string(), text}});
 }
 
 ScriptDevice::ScriptDevice(std::vector<ScriptStep> steps, std::filesystem::path out_dir,

@@ -38,8 +38,8 @@ class ScriptFinished : public std::exception {
 // lines starting with '#' are ignored.
 std::vector<ScriptStep> parse_script(std::istream& in);
 
-// Writes DIR/NAME.png (frame_png) and DIR/NAME.txt (the text grid), each whole
-// or not at all. Throws FileWriteError.
+// Writes DIR/NAME.png (frame_png) and DIR/NAME.txt (the text grid), both
+// whole or neither. Throws FileWriteError.
 void write_shot(const Frame& frame, const std::filesystem::path& png_file,
                 const std::filesystem::path& text_file);
 

@@ -55,12 +55,13 @@ std::vector<std::string> save_calculation(const Calculation& calculation,
     CalculationFiles files = calculation_files(calculation);
     const std::string contents[] = {std::move(files.dxf), std::move(files.svg),
                                     std::move(files.json), screen_png};
+    std::vector<FileToWrite> files_to_write;
+    for (std::size_t i = 0; i < std::size(SAVED_EXTENSIONS); ++i)
+        files_to_write.push_back({stem + SAVED_EXTENSIONS[i], contents[i]});
+    write_files_together(files_to_write);
     std::vector<std::string> written;
-    for (std::size_t i = 0; i < std::size(SAVED_EXTENSIONS); ++i) {
-        const std::string path = stem + SAVED_EXTENSIONS[i];
-        write_file_whole(path, contents[i]);
-        written.push_back(path);
-    }
+    for (const FileToWrite& file : files_to_write)
+        written.push_back(file.path);
     return written;
 }
 

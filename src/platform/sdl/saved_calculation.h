@@ -30,9 +30,9 @@ std::string save_name(const std::tm& local_time);
 std::string free_save_stem(const std::string& folder, const std::tm& local_time);
 
 // Writes stem + each extension: the calculation's files and screen_png (the
-// screen as shown, made by the platform), each whole. Returns the paths
-// written; throws FileWriteError for the first file that cannot be written
-// (the ones before it stay).
+// screen as shown, made by the platform), all or none: returns the paths
+// written; throws FileWriteError naming the file that cannot be written, and
+// then none of them is left.
 std::vector<std::string> save_calculation(const Calculation& calculation,
                                           const std::string& screen_png, const std::string& stem);
 
