@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
         kontur::GlyphFont probe;
         kontur::load_first_glyph_font(probe, font_candidates);
     } catch (const kontur::FontLoadError& error) {
-        std::cerr << "kontur: " << error.what() << '\n';
-        kontur::SdlDevice::show_error("Kontur", error.what());
+        const std::string message = kontur::printable(error.what());
+        std::cerr << "kontur: " << message << '\n';
+        kontur::SdlDevice::show_error("Kontur", message);
         return 1;
     }
     try {
@@ -116,12 +117,12 @@ int main(int argc, char** argv) {
         kontur::Screen screen(device);
         const auto outcome = kontur::run_program(screen, font_candidates, save);
         if (outcome.kind != kontur::RunOutcome::Kind::Exit)
-            std::cerr << "kontur: " << outcome.message << '\n';
+            std::cerr << "kontur: " << kontur::printable(outcome.message) << '\n';
         return outcome.exit_status();
     } catch (const kontur::WindowClosed&) {
         return 0;
     } catch (const std::runtime_error& error) {
-        std::cerr << "kontur: " << error.what() << '\n';
+        std::cerr << "kontur: " << kontur::printable(error.what()) << '\n';
         return 1;
     }
 }

@@ -7,14 +7,18 @@
 #include <string>
 
 #include "app/program.h"
+#include "files/file_output.h"
+#include "files/printable.h"
 #include "platform/script/script_device.h"
+#include "png/png_image.h"
 
 namespace {
 
 constexpr int STATUS_BAD_ARGUMENTS = 2;
 
+// message is one line, anything echoed in it already made printable.
 int usage(const std::string& message) {
-    std::cerr << "kontur-replay: " << message << "\nusage: kontur-replay [--out DIR] SCRIPT\n";
+    std::cerr << "kontur-replay: " << message << " (usage: kontur-replay [--out DIR] SCRIPT)\n";
     return STATUS_BAD_ARGUMENTS;
 }
 
@@ -76,7 +80,7 @@ int main(int argc, char** argv) {
             case ':':
                 return usage("--out needs a folder");
             default:
-                return usage(std::string("unknown option ") + argv[optind - 1]);
+                return usage("unknown option " + kontur::printable(argv[optind - 1]));
         }
     }
     if (optind >= argc)
@@ -88,22 +92,23 @@ int main(int argc, char** argv) {
         return usage("no script given");
     std::error_code kind_error;
     if (std::filesystem::is_directory(script_file, kind_error))
-        return usage(script_file.string() + " is a folder, not a script");
+        return usage(kontur::printable(script_file.string()) + " is a folder, not a script");
     std::ifstream in(script_file);
     if (!in)
-        return usage("cannot read " + script_file.string());
+        return usage("cannot read " + kontur::printable(script_file.string()));
     std::vector<kontur::ScriptStep> steps;
     try {
         steps = kontur::parse_script(in);
     } catch (const kontur::ScriptError& error) {
-        return usage(script_file.string() + ": " + error.what());
+        return usage(kontur::printable(script_file.string()) + ": " +
+                     kontur::printable(error.what()));
     }
     if (in.bad())
-        return usage("cannot read " + script_file.string());
+        return usage("cannot read " + kontur::printable(script_file.string()));
     std::error_code ec;
     std::filesystem::create_directories(out_dir, ec);
     if (!std::filesystem::is_directory(out_dir))
-        return usage("cannot use folder " + out_dir.string());
+        return usage("cannot use folder " + kontur::printable(out_dir.string()));
 
     kontur::ScriptDevice device(std::move(steps), out_dir, std::cout);
     kontur::Screen screen(device);
@@ -115,20 +120,29 @@ int main(int argc, char** argv) {
                 std::cout << "exit\n";
                 break;
             case kontur::RunOutcome::Kind::Fault:
-                std::cout << "fault " << outcome.message << '\n';
-                std::cerr << "kontur-replay: " << outcome.message << '\n';
+                std::cout << "fault " << kontur::printable(outcome.message) << '\n';
+                std::cerr << "kontur-replay: " << kontur::printable(outcome.message) << '\n';
                 break;
             case kontur::RunOutcome::Kind::StartFailed:
-                std::cerr << "kontur-replay: " << outcome.message << '\n';
+                std::cerr << "kontur-replay: " << kontur::printable(outcome.message) << '\n';
                 break;
         }
         return after_writing_events(outcome.exit_status());
     } catch (const kontur::ScriptFinished&) {
         std::cout << "end\n";
         return after_writing_events(0);
-    } catch (const std::exception& error) {
-        // A shot that cannot be written is the tool's failure, not the program's.
+    } catch (const kontur::FileWriteError& error) {
+        // A shot that cannot be written ends the run: a fault of the tool,
+        // reported as the program's faults are. The message is printable.
+        std::cout << "fault " << error.what() << '\n';
         std::cerr << "kontur-replay: " << error.what() << '\n';
+        return after_writing_events(1);
+    } catch (const kontur::PngError& error) {
+        std::cout << "fault " << kontur::printable(error.what()) << '\n';
+        std::cerr << "kontur-replay: " << kontur::printable(error.what()) << '\n';
+        return after_writing_events(1);
+    } catch (const std::exception& error) {
+        std::cerr << "kontur-replay: " << kontur::printable(error.what()) << '\n';
         return 1;
     }
 }

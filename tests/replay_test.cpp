@@ -92,6 +92,34 @@ TEST(Replay, BadScriptsAndArgumentsExitWithTwo) {
     EXPECT_NE(folder.out.find("is a folder"), std::string::npos) << folder.out;
 }
 
+// A shot that cannot be written ends the run as a fault: an event line,
+// one message, status 1; a shot that replaces a file keeps its permissions.
+TEST(Replay, AShotThatCannotBeWrittenIsAFault) {
+    const fs::path dir = fresh_dir("shot-fault");
+    const fs::path script = write_script(dir, "shot first\nkey Enter\n");
+    fs::create_directory(dir / "first.png");
+    const kontur::testing::ProcessResult run =
+        kontur::testing::run_process({KONTUR_REPLAY, "--out", dir.string(), script.string()});
+    EXPECT_EQ(run.status, 1);
+    const std::string message = (dir / "first.png").string() +
+                                ": ist ein Ordner, keine Datei; nicht geschrieben, bleibt "
+                                "unver\xC3\xA4ndert";
+    EXPECT_EQ(run.out, "fault " + message + "\n");
+    EXPECT_EQ(run.err, "kontur-replay: " + message + "\n");
+
+    fs::remove(dir / "first.png");
+    for (const char* file : {"first.png", "first.txt"}) {
+        std::ofstream(dir / file) << "old";
+        fs::permissions(dir / file, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    const kontur::testing::ProcessResult again =
+        kontur::testing::run_process({KONTUR_REPLAY, "--out", dir.string(), script.string()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    for (const char* file : {"first.png", "first.txt"})
+        EXPECT_EQ(fs::status(dir / file).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(Replay, EventLinesThatCannotBeWrittenEndWithOne) {
     const fs::path dir = fresh_dir("full");
     const ReplayRun run = replay(write_script(dir, "key Enter\n").string(), "/dev/full");

@@ -5,6 +5,7 @@
 
 #include "calculation/calculation.h"
 #include "files/file_output.h"
+#include "files/printable.h"
 #include "platform/sdl/saved_calculation.h"
 #include "png/png_image.h"
 
@@ -35,7 +36,7 @@ std::string WindowSave::save(const Frame& shown) const {
     try {
         const std::string stem = free_save_stem(folder.string(), local);
         save_calculation(calculate(*input_, display_mode_), frame_png(shown), stem);
-        std::string title = "Kontur – gespeichert: " + stem;
+        std::string title = "Kontur – gespeichert: " + printable(stem);
         for (const char* extension : SAVED_EXTENSIONS)
             title += (extension == SAVED_EXTENSIONS[0] ? "" : ", ") + std::string(extension);
         return title;
