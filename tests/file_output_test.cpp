@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "support/full_disk.h"
 #include "support/scratch.h"
 
 namespace kontur {
@@ -402,22 +403,12 @@ TEST(FileOutput, FilesWrittenTogetherAreAllOrNothing) {
     EXPECT_EQ(content_of(dir / "b.svg"), "b");
 
     // A file that stops growing half-way, as on a full disk.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    const rlimit small{64 * 1024, before.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &small);
-    std::string message;
-    try {
+    const std::string message = testing::write_error_with_room_for(64 * 1024, [&] {
         write_files_together({{(dir / "c.dxf").string(), "c"},
                               {(dir / "b.svg").string(), "new b"},
                               {(dir / "d.png").string(), big},
                               {(dir / "e.json").string(), "e"}});
-    } catch (const FileWriteError& error) {
-        message = error.what();
-    }
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, SIG_DFL);
+    });
     EXPECT_EQ(message,
               (dir / "d.png").string() + ": kann nicht geschrieben werden (File too large)");
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.dxf", "b.svg"}));

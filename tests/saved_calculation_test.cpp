@@ -3,15 +3,14 @@
 #include "platform/sdl/saved_calculation.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <fstream>
 #include <sstream>
 
 #include "files/file_output.h"
 #include "support/example_input.h"
+#include "support/full_disk.h"
 #include "support/scratch.h"
 
 namespace kontur {
@@ -85,19 +84,8 @@ TEST(SavedCalculation, ASaveThatCannotWriteAllItsFilesLeavesNone) {
     const CalculationFiles files = calculation_files(calculation);
     const std::size_t limit = std::max({files.dxf.size(), files.svg.size(), files.json.size()});
     const std::string png(limit + 4096, 'p');
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    const rlimit room{limit, before.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &room);
-    std::string message;
-    try {
-        save_calculation(calculation, png, (folder / "k").string());
-    } catch (const FileWriteError& error) {
-        message = error.what();
-    }
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, SIG_DFL);
+    const std::string message = testing::write_error_with_room_for(
+        limit, [&] { save_calculation(calculation, png, (folder / "k").string()); });
     EXPECT_EQ(message,
               (folder / "k.png").string() + ": kann nicht geschrieben werden (File too large)");
     EXPECT_TRUE(fs::is_empty(folder));
