@@ -28,6 +28,7 @@ const os = require('os');
 const path = require('path');
 const { launchChromium } = require('./chromium');
 const { readPng, writeRgbaPng } = require('./png');
+const visitor = require('./visitor_checks');
 
 const WIDTH = 640;
 const HEIGHT = 480;
@@ -104,7 +105,8 @@ function runReplay(replay, script, shotDir) {
   return { events, beepsBeforeShot, beeps };
 }
 
-function serve(root) {
+// Serves root; sent, if given, gets { file, bytes } for every file sent.
+function serve(root, sent) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : name);
@@ -112,6 +114,7 @@ function serve(root) {
       response.writeHead(404).end('not found');
       return;
     }
+    if (sent) sent.push({ file: path.relative(root, file), bytes: fs.statSync(file).size });
     response.writeHead(200, { 'Content-Type': CONTENT_TYPES[path.extname(file)] || 'text/plain',
                               'Cache-Control': 'no-store' });
     fs.createReadStream(file).pipe(response);
@@ -405,6 +408,8 @@ async function playSession(browser, url, steps, replay, checks, options) {
 
   const firstShot = steps.find((step) => step.kind === 'shot');
   let link = null;
+  let modeLink = null;
+  let pictureBefore = null;
   for (const step of steps) {
     if (step.kind === 'keys') {
       for (const key of step.keys) {
@@ -414,12 +419,19 @@ async function playSession(browser, url, steps, replay, checks, options) {
     } else {
       await compareWithShot(page, checks, options, step.name, replay.beepsBeforeShot[step.name]);
       if (IDLE_SHOTS.has(step.name)) await watchIdle(page, browser, checks, step.name);
+      if (step.name === 'entry4') pictureBefore = await canvasBox(page);
+      if (step.name === 'zoom2') await checkBackFromEnlargement(page, checks, options);
+      if (step.name === 'mode1') modeLink = await copyLink(page, checks, true);
       if (step === firstShot) await pressModifiersAlone(page, checks, options, step.name);
       if (step.name === 'entry4') {
         await checkBrowserKeys(page, checks, options, step.name);
         await checkReload(page, checks, options, step.name);
       }
       if (step.name === 'page1') {
+        const pictureAfter = await canvasBox(page);
+        checks.check(pictureBefore === pictureAfter,
+                     `the picture stays where it was when the results appear (${pictureBefore}, ${pictureAfter})`);
+        await visitor.checkAxe(page, checks, 'results');
         link = await copyLink(page, checks);
         await checkPanelText(page, checks, options, link);
         await checkDownloads(page, checks, options, link, step.name);
@@ -465,7 +477,27 @@ async function playSession(browser, url, steps, replay, checks, options) {
   }
   checks.check(errors.length === 0, `no script errors on the page ${errors.join('; ')}`);
   await page.close();
-  return link;
+  return { link, modeLink };
+}
+
+const canvasBox = (page) => page.evaluate(() => {
+  const box = KonturPage.canvas.getBoundingClientRect();
+  return `${box.left},${box.top} ${box.width}x${box.height}`;
+});
+
+// An enlargement is a step of the browser's history: Back shows the page
+// again, as V does; the enlargement is then made anew for the script.
+async function checkBackFromEnlargement(page, checks, options) {
+  await page.goBack({ timeout: WAIT_LIMIT_MS }).catch(() => null);
+  await waitUntilIdle(page);
+  await compareWithShot(page, checks, options, 'back');
+  const after = await page.evaluate(() => ({ screen: KonturPage.state.screen, enlarged: KonturPage.state.enlarged,
+                                             hash: location.hash }));
+  checks.check(after.screen === 'results' && !after.enlarged && /c4=/.test(after.hash),
+               `Back from an enlargement shows the page and keeps the address (${after.hash})`);
+  await page.keyboard.press('2');
+  await waitUntilIdle(page);
+  await compareWithShot(page, checks, options, 'zoom2');
 }
 
 // The font file is packed into kontur.data; a first byte other than FDh is a bad file.
@@ -653,17 +685,19 @@ async function checkDownloads(page, checks, options, link, shotName) {
   }
 }
 
-// "Link kopieren" puts the page's address with the thirteen values on the clipboard.
-async function copyLink(page, checks) {
+// "Link kopieren" puts the page's address with the thirteen values on the
+// clipboard, and the display mode when it is the other one.
+async function copyLink(page, checks, otherMode = false) {
   await page.click('#copy-link');
   await eventually(() => page.evaluate(() => /kopiert|kopieren/.test(
     document.getElementById('message').textContent)), 5000);
   const copied = await page.evaluate(() => navigator.clipboard.readText().catch(() => null));
   const link = copied || await page.evaluate(() => document.getElementById('link').value);
-  const names = ['x1', 'y1', 'r1', 'x2', 'y2', 'r2', 'r3', 's1', 's2', 'c1', 'c2', 'c3', 'c4'];
+  const names = ['x1', 'y1', 'r1', 'x2', 'y2', 'r2', 'r3', 's1', 's2', 'c1', 'c2', 'c3', 'c4',
+                 ...(otherMode ? ['d'] : [])];
   const fragment = new URL(link).hash.slice(1).split('&').map((pair) => pair.split('=')[0]);
-  checks.check(JSON.stringify(fragment) === JSON.stringify(names),
-               `the copied link holds the thirteen values (${link})`);
+  checks.check(JSON.stringify(fragment) === JSON.stringify(names) && (!otherMode || /&d=1$/.test(link)),
+               `the copied link holds the thirteen values${otherMode ? ' and the display mode' : ''} (${link})`);
   await page.focus('#screen');
   return link;
 }
@@ -763,13 +797,20 @@ async function newPage(browser) {
 }
 
 // A copied link opened in a new page gives the result page the typing gave.
-async function playLink(browser, link, checks, options) {
+async function playLink(browser, links, checks, options) {
+  const { link, modeLink } = links;
   const { context, page } = await newPage(browser);
   await page.goto(link, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
   await waitUntilRunning(page);
   await compareWithShot(page, checks, options, 'page1');
   checks.check(await page.evaluate(() => KonturPage.state.screen === 'results'),
                'the link opens the first result page');
+  if (modeLink) {
+    await page.goto('about:blank');
+    await page.goto(modeLink, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
+    await waitUntilRunning(page);
+    await compareWithShot(page, checks, options, 'mode1');
+  }
   // A value out of range: the entry stops at its field with its message.
   const bad = link.replace(/r1=[^&]*/, 'r1=2000');
   await page.goto('about:blank');
@@ -797,6 +838,7 @@ async function playPhone(browser, link, checks, options) {
     await waitUntilIdle(page);
   };
   await tap('button[data-key=" "]');
+  await visitor.checkAxe(page, checks, 'phone entry');
   await tap('#typing');
   for (const value of values) {
     for (const character of value) {
@@ -823,7 +865,9 @@ async function playPhone(browser, link, checks, options) {
   const keys = await page.evaluate(() => Array.from(document.querySelectorAll('#keybar button'))
     .filter((button) => !button.hidden).map((button) => button.dataset.key).join(''));
   checks.check(keys === 'NEDW1234', `the key bar offers the page's keys (${keys})`);
-  await tap('button[data-key="2"]');
+  await visitor.checkPhonePanel(page, checks);
+  await visitor.tapView(page, 2);
+  await waitUntilIdle(page);
   await compareWithShot(page, checks, options, 'zoom2');
   await page.screenshot({ path: path.join(options.work, 'phone-zoom2.png') });
   await tap('button[data-key="V"]');
@@ -1004,11 +1048,17 @@ async function main() {
       extraArgs: ['--autoplay-policy=no-user-gesture-required', '--window-size=1400,1100'],
       viewport: { width: 1400, height: 1100 },
     });
-    const link = await playSession(browser, url, steps, replay, checks, options);
-    if (link) {
-      await playLink(browser, link, checks, options);
-      await playPhone(browser, link, checks, options);
+    const links = await playSession(browser, url, steps, replay, checks, options);
+    if (links.link) {
+      await playLink(browser, links, checks, options);
+      await playPhone(browser, links.link, checks, options);
     }
+    const kit = { newPage, waitUntilIdle, waitUntilRunning, eventually, serve, WAIT_LIMIT_MS,
+                  work: options.work };
+    await visitor.playVoice(browser, url, checks, kit);
+    await visitor.playLandscape(browser, url, checks, kit);
+    await visitor.playLoadProblems(browser, url, checks, kit);
+    await visitor.playFirstVisit(browser, checks, kit, options.site);
     await playPixelRatio(browser, url, checks, options);
     for (const file of ['kontur.js', 'kontur.wasm']) await playMissingFile(browser, url, file, checks, options);
     await playWithoutScript(browser, url, checks, options);

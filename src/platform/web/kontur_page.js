@@ -281,6 +281,7 @@ var KonturPage = (function () {
       var v = view.split(' ').map(Number);
       return { left: v[0], top: v[1], width: v[2], height: v[3] };
     });
+    state.views = views;
     state.enlarged = state.screen === 'results' && views.length === 0;
     followEnlargement(state.enlarged);
   }

@@ -50,7 +50,8 @@ var KonturView = (function () {
     var ratio = window.devicePixelRatio || 1;
     if (forPrint) return { mode: 'whole', scale: 1, width: WIDTH, height: HEIGHT, ratio: 1 };
     var bars = 0;
-    page.querySelectorAll('.bar').forEach(function (bar) { bars += bar.offsetHeight; });
+    // Their exact heights: rounded ones can leave the page a pixel too tall.
+    page.querySelectorAll('.bar').forEach(function (bar) { bars += bar.getBoundingClientRect().height; });
     var clientWidth = document.documentElement.clientWidth;
     var roomHeight = window.innerHeight - bars;
     var fits = clientWidth - 2 * MARGIN >= WIDTH && roomHeight - 2 * MARGIN >= HEIGHT;

@@ -25,6 +25,10 @@ void append_closed_up(std::string& out, std::string_view text) {
     }
 }
 
+std::string without_trailing_blanks(const std::string& text) {
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 bool is_digit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
@@ -100,15 +104,15 @@ std::string panel_text(const ProgramState& state) {
     float y = -1;
     for (const PanelLine& line : panel.lines()) {
         if (!line_text.empty() && line.y != y) {
-            text += cp437_to_utf8(line_text) + '\n';
+            text += cp437_to_utf8(without_trailing_blanks(line_text)) + '\n';
             line_text.clear();
         }
-        if (!line_text.empty())
+        if (!line_text.empty() && line_text.back() != ' ')
             line_text.push_back(' ');
         y = line.y;
         append_closed_up(line_text, line.text.view());
     }
-    text += cp437_to_utf8(line_text);
+    text += cp437_to_utf8(without_trailing_blanks(line_text));
     return with_decimal_comma(text);
 }
 
