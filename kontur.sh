@@ -10,7 +10,7 @@ repo_dir=$PWD
 RUN_PACKAGES=(cmake make g++ pkg-config zlib1g-dev libsdl2-dev libx11-dev libpng-dev nlohmann-json3-dev
               console-setup-linux)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool libxtst6 libxdamage1 x11-apps x11-utils
-               openbox python3 clang libclang-rt-14-dev python3-ezdxf librecad freecad bcnc inkscape linuxcnc-uspace
+               openbox python3 clang libclang-rt-14-dev clang-format clang-tidy shellcheck python3-ezdxf librecad freecad bcnc inkscape linuxcnc-uspace
                librsvg2-bin poppler-utils groff desktop-file-utils lintian dpkg-dev file)
 WEB_TEST_PACKAGES=(emscripten binaryen chromium)
 JOBS=$(nproc 2>/dev/null || echo 2)
@@ -77,6 +77,30 @@ build() {  # build FOLDER [cmake options...]: configures and builds everything
     cmake --build "$1" -j "$JOBS"
 }
 
+# The lint stage, before anything is compiled: every tracked C++ source as
+# clang-format lays it out, every shell script clean for shellcheck, and the
+# checks of .clang-tidy over the program's sources (src/, apps/, tools/) with
+# the compile commands of the configured FOLDER. Any finding fails it.
+lint() {  # lint FOLDER
+    local folder=$1
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror || return 1
+    git ls-files -z '*.sh' | xargs -0 shellcheck kontur.sh .ci/run || return 1
+    local sources="$repo_dir/(src|apps|tools)/"
+    # A pattern that matched no file would pass without checking anything.
+    if ! grep -qE "\"file\": \"$sources" "$folder/compile_commands.json"; then
+        echo "kontur.sh: $folder/compile_commands.json names none of the sources" >&2
+        return 1
+    fi
+    if ! run-clang-tidy -p "$folder" -j "$JOBS" -quiet "^$sources" \
+        >"$folder/clang-tidy.log" 2>&1; then
+        # The findings alone, without the colours clang-tidy gives them.
+        sed 's/\x1b\[[0-9;]*m//g' "$folder/clang-tidy.log" | grep -E -A3 ': (error|warning): ' >&2 ||
+            cat "$folder/clang-tidy.log" >&2
+        echo "kontur.sh: clang-tidy has findings (all of its output: $folder/clang-tidy.log)" >&2
+        return 1
+    fi
+}
+
 case "${1:-}" in
     run)
         shift
@@ -93,11 +117,14 @@ case "${1:-}" in
     test)
         install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
         install_node_test_tools
-        build build -DKONTUR_WERROR=ON -DKONTUR_TESTS=ON
+        configure build -DKONTUR_WERROR=ON -DKONTUR_TESTS=ON
+        lint build
+        cmake --build build -j "$JOBS"
         (cd build && ctest -j "$JOBS" --output-on-failure --timeout 600)
-        # Short bounded fuzz runs: arbitrary keys through whole sessions, arbitrary font files.
+        # Short bounded fuzz runs, side by side: arbitrary keys through whole
+        # sessions, arbitrary font files.
         CXX=clang++ build build-fuzz -DKONTUR_WERROR=ON -DKONTUR_FUZZ=ON
-        (cd build-fuzz && ctest --output-on-failure --timeout 300)
+        (cd build-fuzz && ctest -j 2 --output-on-failure --timeout 300)
         # Optimisation brings its own warnings: the Release build is only built.
         build build-release -DCMAKE_BUILD_TYPE=Release -DKONTUR_WERROR=ON
         # The benchmarks are built, not run: their figures need a quiet machine.

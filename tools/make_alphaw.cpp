@@ -211,7 +211,8 @@ bool write_font_file(const std::string& path, const FontTable& table) {
     put_word(header.data() + 5, GLYPH_TABLE_BYTES);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(header.data()), header.size());
-    out.write(reinterpret_cast<const char*>(table.data()), table.size());
+    out.write(reinterpret_cast<const char*>(table.data()),
+              static_cast<std::streamsize>(table.size()));
     out.close();
     return static_cast<bool>(out);
 }
