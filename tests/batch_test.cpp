@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/json_text.h"
 #include "support/process.h"
 #include "support/scratch.h"
 
@@ -178,7 +178,7 @@ TEST(Batch, EveryLineGivesWhatItsSingleCalculationGives) {
             if (row != "case,solution,point,x,y,page,name")
                 expected_csv += number + "," + row + "\n";
         single[1] = "json";
-        expected_json += nlohmann::ordered_json::parse(calc(single).out).dump() + "\n";
+        expected_json += testing::one_line_json(calc(single).out) + "\n";
         single.erase(single.begin(), single.begin() + 2);
         expected_text +=
             (expected_text.empty() ? "" : "\n") + ("Zeile " + number + "\n") + calc(single).out;
@@ -199,8 +199,8 @@ TEST(Batch, AHeaderNamesTheColumnsAndTheOptionsHoldForEveryLine) {
                              "--mode", "1", "0", "0", "2", "10", "0", "2", "8"});
     const auto second = calc({"--format", "json", "--solution", "1.2", "--sectors", "30", "0", "0",
                               "0", "2", "10", "0", "2", "4"});
-    EXPECT_EQ(run.out, nlohmann::ordered_json::parse(first.out).dump() + "\n" +
-                           nlohmann::ordered_json::parse(second.out).dump() + "\n");
+    EXPECT_EQ(run.out,
+              testing::one_line_json(first.out) + "\n" + testing::one_line_json(second.out) + "\n");
 
     // A line whose chosen case has no solution is refused like the single calculation.
     const auto unsolved = batch("unsolved", "0,0,2,10,0,2,8\n0,0,2,10,0,2,4\n",

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,41 +12,118 @@ namespace kontur {
 
 enum class JsonLayout { Indented, OneLine };
 
+// A member's name written in the program: quoted, with its colon, made when
+// the program is built, so that writing it is one copy. A name that would
+// need escaping does not compile.
+struct JsonKey {
+    static constexpr std::size_t CAPACITY = 32;
+
+    template <std::size_t N>
+    consteval JsonKey(const char (&name)[N]) {  // NOLINT: made from literals
+        static_assert(N + 3 <= CAPACITY, "member name too long");
+        text[0] = '"';
+        for (std::size_t i = 0; i + 1 < N; ++i) {
+            if (needs_escape(name[i]))
+                name_needs_escape();
+            text[i + 1] = name[i];
+        }
+        text[N] = '"';
+        text[N + 1] = ':';
+        text[N + 2] = ' ';
+        size = N + 2;
+    }
+    // The name as entered.
+    std::string_view name() const { return {text.data() + 1, size - 3}; }
+    // "name": and "name": with its blank.
+    std::string_view one_line() const { return {text.data(), size}; }
+    std::string_view indented() const { return {text.data(), size + 1}; }
+
+    static constexpr bool needs_escape(char c) {
+        return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    }
+    // Not constexpr: called in the constructor, it does not compile.
+    static void name_needs_escape();
+
+    // Public, so that a key can be a template argument: key<"name">().
+    std::array<char, CAPACITY> text{};
+    std::size_t size = 0;
+};
+
 // Calls must nest properly: key() before each member's value inside an
 // object, none inside an array. Numbers are written in the shortest form
-// that reads back to the same double (a whole number with ".0"), a number
-// that is not finite as null; text is escaped as JSON needs and otherwise
-// kept as UTF-8.
+// that reads back to the same double, or float for a float (a whole number
+// with ".0", the exponent form from 1e+15 up and below 1e-04), a number that
+// is not finite as null; text is escaped as JSON needs and otherwise kept as
+// UTF-8. The writer writes into out's characters in place, growing it ahead
+// of need; finish() (or the end of the writer) cuts it to what was written,
+// after which out may be appended to before writing on.
 class JsonWriter {
   public:
-    JsonWriter(std::string& out, JsonLayout layout) : out_(out), layout_(layout) {}
+    JsonWriter(std::string& out, JsonLayout layout)
+        : out_(out), layout_(layout), used_(out.size()) {}
+    ~JsonWriter() {
+        if (!finished_)
+            finish();
+    }
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
 
     void begin_object() { open('{'); }
     void end_object() { close('}'); }
     void begin_array() { open('['); }
     void end_array() { close(']'); }
-    void key(std::string_view name);
+    // A member's name: key<"name">() for a literal, key(NAME) for a named
+    // constant. A key made in the call's argument is refused, since the
+    // WebAssembly compiler writes such a temporary as broken code.
+    template <JsonKey NAME>
+    void key() {
+        key(NAME);
+    }
+    void key(const JsonKey& name);
+    void key(JsonKey&&) = delete;
+    // A name known only when the program runs, escaped.
+    void key_text(std::string_view name);
 
     void value(double number);
+    void value(float number);
     void value(int number);
     void value(bool flag);
     void value(std::string_view text);
     void value(const char* text) { value(std::string_view(text)); }
 
+    // out holds exactly the JSON written so far.
+    void finish() {
+        out_.resize(used_);
+        finished_ = true;
+    }
+
   private:
+    static constexpr int MAX_DEPTH = 16;
+    // Room for a separator: a comma, a line break and the deepest indentation.
+    static constexpr std::size_t SEPARATOR_ROOM = 2 + 2 * MAX_DEPTH;
+
     void open(char bracket);
     void close(char bracket);
+    // Where the next size characters may be written.
+    char* room(std::size_t size);
+    void grow(std::size_t size);
+    // What was written ends at end.
+    void written(const char* end) { used_ = static_cast<std::size_t>(end - out_.data()); }
     // What stands before a member or an element: the comma, the line break
     // and the indentation.
-    void separate();
-    void new_line(int level);
+    char* separate(char* at);
+    char* new_line(char* at, int level) const;
+    template <typename T>
+    void number(T value);
+    char* quoted(char* at, std::string_view text) const;
 
-    static constexpr int MAX_DEPTH = 16;
     std::string& out_;
     JsonLayout layout_;
+    std::size_t used_;
     int depth_ = 0;
     std::array<bool, MAX_DEPTH> has_members_{};
     bool after_key_ = false;
+    bool finished_ = false;
 };
 
 }  // namespace kontur

@@ -1,6 +1,5 @@
 #include "export/reports.h"
 
-#include <cstdlib>
 #include <span>
 
 #include "arcs/point_names.h"
@@ -17,15 +16,17 @@ namespace {
 // A point of a solution with its role in the CSV rows and the JSON, and the
 // name the result pages give it.
 struct NamedPoint {
-    const char* name;
+    const JsonKey& name;
     PlanePoint at;
     const char* shown_as = "";
 };
 
+constexpr JsonKey CENTRE = "centre", TOUCH_1 = "touch1", TOUCH_2 = "touch2";
+
 std::array<NamedPoint, 3> points_of(const CaseSolution& s) {
-    return {{{"centre", {s.centre_x, s.centre_y}},
-             {"touch1", {s.touch1_x, s.touch1_y}},
-             {"touch2", {s.touch2_x, s.touch2_y}}}};
+    return {{{CENTRE, {s.centre_x, s.centre_y}},
+             {TOUCH_1, {s.touch1_x, s.touch1_y}},
+             {TOUCH_2, {s.touch2_x, s.touch2_y}}}};
 }
 
 // The points of a solution with the names of the view that shows it.
@@ -91,16 +92,10 @@ void append_case(std::string& out, const Calculation& calculation, int case_inde
     }
 }
 
-// The float's shortest round-trip text, carried as the double it denotes, so
-// the JSON writer's own shortest form of that double is the same text.
-double json_number(float value) {
-    return std::strtod(shortest_text(value).c_str(), nullptr);
-}
-
 void write_point(JsonWriter& json, PlanePoint p) {
     json.begin_array();
-    json.value(json_number(p.x));
-    json.value(json_number(p.y));
+    json.value(p.x);
+    json.value(p.y);
     json.end_array();
 }
 
@@ -112,25 +107,25 @@ void write_point(JsonWriter& json, ExactPoint p) {
 }
 
 void write_arcs(JsonWriter& json, std::span<const ExactArc> arcs) {
-    json.key("arcs");
+    json.key<"arcs">();
     json.begin_array();
     for (const ExactArc& arc : arcs) {
         json.begin_object();
-        json.key("circle");
+        json.key<"circle">();
         json.value(arc.circle);
-        json.key("centre");
+        json.key<"centre">();
         write_point(json, arc.centre);
-        json.key("radius");
+        json.key<"radius">();
         json.value(arc.radius);
-        json.key("start");
+        json.key<"start">();
         write_point(json, arc.start);
-        json.key("end");
+        json.key<"end">();
         write_point(json, arc.end);
-        json.key("start_angle");
+        json.key<"start_angle">();
         json.value(arc.start_angle);
-        json.key("end_angle");
+        json.key<"end_angle">();
         json.value(arc.end_angle);
-        json.key("ccw");
+        json.key<"ccw">();
         json.value(arc.ccw);
         json.end_object();
     }
@@ -140,15 +135,15 @@ void write_arcs(JsonWriter& json, std::span<const ExactArc> arcs) {
 void write_contour(JsonWriter& json, const SolutionContour& contour) {
     json.begin_object();
     write_arcs(json, contour.arcs());
-    json.key("lines");
+    json.key<"lines">();
     json.begin_array();
     for (const ExactLine& line : contour.lines) {
         if (!line.has_length())
             continue;
         json.begin_object();
-        json.key("from");
+        json.key<"from">();
         write_point(json, line.from);
-        json.key("to");
+        json.key<"to">();
         write_point(json, line.to);
         json.end_object();
     }
@@ -203,7 +198,7 @@ void append_csv_rows(std::string& out, const Calculation& calculation, const Sol
                 out += ',';
                 out += static_cast<char>('1' + solution);
                 out += ',';
-                out += p.name;
+                out += p.name.name();
                 out += ',';
                 append_number(p.at.x);
                 out += ',';
@@ -233,15 +228,15 @@ void write_solution(JsonWriter& json, const Calculation& calculation, const Cont
     const std::array<NamedPoint, 3> points =
         shown_points_of(solution_of(calculation, case_index, solution), place, solution);
     json.begin_object();
-    json.key("solution");
+    json.key<"solution">();
     json.value(solution + 1);
     for (const NamedPoint& p : points) {
         json.key(p.name);
         write_point(json, p.at);
     }
-    json.key("page");
+    json.key<"page">();
     json.value(place.page);
-    json.key("names");
+    json.key<"names">();
     json.begin_object();
     for (const NamedPoint& p : points) {
         json.key(p.name);
@@ -249,7 +244,7 @@ void write_solution(JsonWriter& json, const Calculation& calculation, const Cont
     }
     json.end_object();
     if (const SolutionContour* contour = find_contour(contours, case_index, solution + 1)) {
-        json.key("contour");
+        json.key<"contour">();
         write_contour(json, *contour);
     }
     json.end_object();
@@ -258,36 +253,32 @@ void write_solution(JsonWriter& json, const Calculation& calculation, const Cont
 void write_report(JsonWriter& json, const Calculation& calculation, const ContourSet& contours,
                   const SolutionChoice& choice, const CaseProfile* profile) {
     const ContourInput& in = calculation.input;
-    const std::pair<const char*, float> values[] = {{"x1", in.x1},
-                                                    {"y1", in.y1},
-                                                    {"r1", in.r1},
-                                                    {"x2", in.x2},
-                                                    {"y2", in.y2},
-                                                    {"r2", in.r2},
-                                                    {"r3", in.r3},
-                                                    {"sector_angle_1", in.sector_angle_1},
-                                                    {"sector_angle_2", in.sector_angle_2}};
+    // The stored values under their names.
+    static constexpr JsonKey INPUT_KEYS[] = {
+        "x1", "y1", "r1", "x2", "y2", "r2", "r3", "sector_angle_1", "sector_angle_2"};
+    const float values[] = {
+        in.x1, in.y1, in.r1, in.x2, in.y2, in.r2, in.r3, in.sector_angle_1, in.sector_angle_2};
     json.begin_object();
-    json.key("input");
+    json.key<"input">();
     json.begin_object();
-    for (const auto& [key, value] : values) {
-        json.key(key);
-        json.value(json_number(value));
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        json.key(INPUT_KEYS[i]);
+        json.value(values[i]);
     }
     json.end_object();
-    json.key("cases");
+    json.key<"cases">();
     json.begin_array();
     for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
         if (!choice.shows(case_index))
             continue;
         json.begin_object();
-        json.key("case");
+        json.key<"case">();
         json.value(case_index + 1);
-        json.key("name");
+        json.key<"name">();
         json.value(case_caption_utf8(case_index));
-        json.key("solved");
+        json.key<"solved">();
         json.value(solved(calculation, case_index));
-        json.key("solutions");
+        json.key<"solutions">();
         json.begin_array();
         if (solved(calculation, case_index))
             for (int solution = 0; solution < 2; ++solution)
@@ -295,7 +286,7 @@ void write_report(JsonWriter& json, const Calculation& calculation, const Contou
                     write_solution(json, calculation, contours, case_index, solution);
         json.end_array();
         if (profile != nullptr && profile->case_index == case_index) {
-            json.key("profile");
+            json.key<"profile">();
             json.begin_object();
             write_arcs(json, profile->arcs());
             json.end_object();
@@ -313,6 +304,7 @@ std::string json_report(const Calculation& calculation, const ContourSet& contou
     std::string out;
     JsonWriter json(out, JsonLayout::Indented);
     write_report(json, calculation, contours, choice, profile);
+    json.finish();
     out += '\n';
     return out;
 }
@@ -321,6 +313,7 @@ void append_json_line(std::string& out, const Calculation& calculation, const Co
                       const SolutionChoice& choice) {
     JsonWriter json(out, JsonLayout::OneLine);
     write_report(json, calculation, contours, choice, nullptr);
+    json.finish();
     out += '\n';
 }
 

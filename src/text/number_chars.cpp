@@ -20,7 +20,7 @@ struct Digits {
     int exponent = 0;
 };
 
-Digits shortest_digits(double value, bool single) {
+Digits printf_digits(double value, bool single) {
     char buffer[40];
     for (int precision = 0;; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*e", precision, value);
@@ -84,14 +84,43 @@ std::string with_sign(double value, Form form) {
 
 std::string shortest_of(double value, bool single) {
     return with_sign(value, [single](double v) {
-        const Digits d = shortest_digits(v, single);
+        const Digits d = printf_digits(v, single);
         std::string plain = plain_of(d, v);
         std::string exponent = exponent_of(d);
         return exponent.size() < plain.size() ? exponent : plain;
     });
 }
 
+#ifndef __cpp_lib_to_chars
+ShortestDigits held(const Digits& d) {
+    ShortestDigits result;
+    for (const char c : d.digits)
+        result.digits[static_cast<std::size_t>(result.count++)] = c;
+    result.exponent = d.exponent;
+    return result;
+}
+#endif
+
 #ifdef __cpp_lib_to_chars
+// The digits and exponent of to_chars' shortest exponent form, "d.ddde+XX".
+template <typename T>
+ShortestDigits chars_digits(T magnitude) {
+    char buffer[32];
+    const char* const end =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
+    ShortestDigits result;
+    const char* c = buffer;
+    for (; *c != 'e'; ++c)
+        if (*c != '.')
+            result.digits[static_cast<std::size_t>(result.count++)] = *c;
+    const bool negative = c[1] == '-';
+    int exponent = 0;
+    for (c += 2; c != end; ++c)
+        exponent = 10 * exponent + (*c - '0');
+    result.exponent = negative ? -exponent : exponent;
+    return result;
+}
+
 template <typename... Format>
 std::string chars_of(auto value, Format... format) {
     char buffer[400];  // room for the longest plain form of a double
@@ -103,6 +132,12 @@ std::string chars_of(auto value, Format... format) {
 }  // namespace
 
 #ifdef __cpp_lib_to_chars
+ShortestDigits shortest_digits(float magnitude) {
+    return chars_digits(magnitude);
+}
+ShortestDigits shortest_digits(double magnitude) {
+    return chars_digits(magnitude);
+}
 std::string shortest_text(float value) {
     return chars_of(value);
 }
@@ -113,6 +148,12 @@ std::string shortest_plain_text(double value) {
     return chars_of(value, std::chars_format::fixed);
 }
 #else
+ShortestDigits shortest_digits(float magnitude) {
+    return held(printf_digits(magnitude, true));
+}
+ShortestDigits shortest_digits(double magnitude) {
+    return held(printf_digits(magnitude, false));
+}
 std::string shortest_text(float value) {
     return printf_forms::shortest_text(value);
 }
@@ -133,7 +174,7 @@ std::string shortest_text(double value) {
     return shortest_of(value, false);
 }
 std::string shortest_plain_text(double value) {
-    return with_sign(value, [](double v) { return plain_of(shortest_digits(v, false), v); });
+    return with_sign(value, [](double v) { return plain_of(printf_digits(v, false), v); });
 }
 
 }  // namespace printf_forms

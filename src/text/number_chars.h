@@ -4,6 +4,7 @@
 // writes the same text.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,18 @@ namespace kontur {
 // 1e-07f -> "1e-07", 100000 -> "100000".
 std::string shortest_text(float value);
 std::string shortest_text(double value);
+
+// The fewest significant digits that read back to a finite, positive
+// magnitude (as a float for a float), the closest of them on a tie, without
+// trailing zeros, and the decimal exponent of the first: 0.0125 -> "125", -2.
+struct ShortestDigits {
+    std::array<char, 17> digits{};  // as many as a double can need
+    int count = 0;
+    int exponent = 0;
+    std::string_view view() const { return {digits.data(), static_cast<std::size_t>(count)}; }
+};
+ShortestDigits shortest_digits(float magnitude);
+ShortestDigits shortest_digits(double magnitude);
 
 // Plain form, the fewest digits that read back: 0.1 -> "0.1", 1e20 -> "100000000000000000000".
 std::string shortest_plain_text(double value);
