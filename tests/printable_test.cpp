@@ -66,7 +66,9 @@ bool holds_raw_character(std::string_view text) {
 class NastyText {
   public:
     explicit NastyText(unsigned seed) : random_(seed) {}
-    std::string next() {
+    // prefix followed by one to six pieces. (Appended to, not "d" + next():
+    // GCC 12's Release build wrongly warns about the latter, -Wrestrict.)
+    std::string next(std::string prefix = {}) {
         static const std::vector<std::string> PIECES = {"1",
                                                         "-",
                                                         "0,5",
@@ -90,7 +92,7 @@ class NastyText {
                                                         "\xC3\xBC",
                                                         "\"",
                                                         "\\"};
-        std::string text;
+        std::string text = std::move(prefix);
         const int count = 1 + static_cast<int>(random_() % 6);
         for (int i = 0; i < count; ++i)
             text += PIECES[random_() % PIECES.size()];
@@ -153,11 +155,11 @@ TEST(Printable, NoMessageHoldsARawControlOrFormatCharacter) {
     // Each of these says one line.
     std::vector<testing::ProcessResult> runs;
     for (int round = 0; round < 20; ++round) {
-        const std::string name = (dir / ("d" + nasty.next())).string();
+        const std::string name = (dir / nasty.next("d")).string();
         runs.push_back(
             testing::run_calc({"--dxf", name + "/k.dxf", "0", "0", "2", "10", "0", "2", "8"}));
         runs.push_back(testing::run_process({KONTUR_REPLAY, name}));
-        runs.push_back(testing::run_process({KONTUR_REPLAY, "--" + nasty.next()}));
+        runs.push_back(testing::run_process({KONTUR_REPLAY, nasty.next("--")}));
     }
     for (const testing::ProcessResult& run : runs) {
         EXPECT_NE(run.status, 0);

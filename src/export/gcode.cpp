@@ -280,7 +280,11 @@ std::vector<std::int64_t> pass_depths(const GcodeSettings& settings) {
 }
 
 std::string z_word(std::int64_t steps) {
-    return "Z" + decimal(steps);
+    // Appended rather than "Z" + text, which GCC 12's Release build wrongly
+    // warns about (-Wrestrict).
+    std::string word = "Z";
+    word += decimal(steps);
+    return word;
 }
 
 // The moves of the program after the header: the plain program's for plain
