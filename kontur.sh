@@ -124,8 +124,11 @@ case "${1:-}" in
         # sessions, arbitrary font files.
         CXX=clang++ build build-fuzz -DKONTUR_WERROR=ON -DKONTUR_FUZZ=ON
         (cd build-fuzz && ctest -j 2 --output-on-failure --timeout 300)
-        # Optimisation brings its own warnings: the Release build is only built.
-        build build-release -DCMAKE_BUILD_TYPE=Release -DKONTUR_WERROR=ON
+        # Optimisation brings its own warnings. The Release build, made for
+        # /usr, is the one the Debian package is made from; its other tests
+        # are not run.
+        build build-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DKONTUR_WERROR=ON
+        (cd build-release && ctest -R '^debian_package$' --output-on-failure --timeout 300)
         # The benchmarks are built, not run: their figures need a quiet machine.
         cmake --build build-release -j "$JOBS" --target bench_programs
         build build-asan -DKONTUR_WERROR=ON -DKONTUR_SANITIZE=ON

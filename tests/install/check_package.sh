@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
-# Builds the Debian package the way a release is built (a Release build folder
-# configured for /usr, tests off) and checks it: lintian reports no error and
-# no warning, every program has its manual page, the documentation is in place,
+# Makes the Debian package from a Release build folder configured for /usr,
+# whose programs are built, and checks it: lintian reports no error and no
+# warning, every program has its manual page, the documentation is in place,
 # and no program looks for its data under /usr/local.
-#   check_package.sh SOURCE_DIR WORK_DIR
+#   check_package.sh BUILD_DIR
 set -euo pipefail
-source_dir=$1
-work=$2
-jobs=$(nproc 2>/dev/null || echo 2)
-mkdir -p "$work"
+work=$1
+cache=$work/CMakeCache.txt
+if ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$cache" ||
+    ! grep -qx 'CMAKE_INSTALL_PREFIX:PATH=/usr' "$cache"; then
+    echo "$work is no Release build configured for /usr"
+    exit 1
+fi
 log=$work/package-build.log
 rm -f "$work"/*.deb
-if ! { cmake -S "$source_dir" -B "$work" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DKONTUR_TESTS=OFF -DKONTUR_WEB_TEST=OFF && cmake --build "$work" -j "$jobs" &&
-    (cd "$work" && cpack -G DEB); } >"$log" 2>&1; then
+if ! (cd "$work" && cpack -G DEB) >"$log" 2>&1; then
     cat "$log"
-    echo "the package could not be built"
+    echo "the package could not be made"
     exit 1
 fi
 package=$(ls "$work"/*.deb)
