@@ -151,13 +151,62 @@ TEST(DxfDrawing, ColourZeroLeavesItsElementsOut) {
     }
 }
 
-TEST(DxfDrawing, WithoutSolutionsOnlyTheTablesRemain) {
+// Without solutions the drawing names the given centres where they are and
+// says that there is no solution (its ö as \U+00F6), and its
+// extents enclose all three texts.
+TEST(DxfDrawing, WithoutSolutionsTheCentresAndTheMessageRemain) {
     ContourInput input = testing::four_case_input();
-    input.x2 = 100;
-    const std::string dxf = drawing_of(input);
-    EXPECT_TRUE(entity_kinds(pairs_of(dxf)).empty());
-    EXPECT_NE(dxf.find("GEGEBEN"), std::string::npos);
-    EXPECT_EQ(dxf.find("LOESUNG"), std::string::npos);
+    input.x1 = -12.3f, input.y1 = 4.5f, input.x2 = 100;
+    const Pairs pairs = pairs_of(drawing_of(input));
+    EXPECT_EQ(entity_kinds(pairs), (std::multiset<std::string>{"TEXT", "TEXT", "TEXT"}));
+    std::map<std::string, ExactPoint> corner_of;  // of each text
+    std::map<std::string, std::string> layer_of;
+    std::map<std::string, double> header;
+    ExactPoint corner;
+    std::string kind, layer, last_header;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const auto& [code, value] = pairs[i];
+        if (code == 9)
+            last_header = value;
+        if (code == 10 && !last_header.empty())
+            header[last_header + "x"] = std::stod(value);
+        if (code == 20 && !last_header.empty())
+            header[last_header + "y"] = std::stod(value);
+        if (code == 0 && value == "ENDSEC")
+            last_header.clear();
+        if (code == 0)
+            kind = value;
+        if (code == 8)
+            layer = value;
+        if (code == 10)
+            corner.x = std::stod(value);
+        if (code == 20)
+            corner.y = std::stod(value);
+        if (code == 1 && kind == "TEXT") {
+            corner_of[value] = corner;
+            layer_of[value] = layer;
+        }
+    }
+    const std::string message = "Es gibt keine L\\U+00F6sung !";
+    ASSERT_EQ(corner_of.size(), 3u);
+    ASSERT_TRUE(corner_of.count(message));
+    EXPECT_EQ(layer_of["M1"], "GEGEBEN");
+    EXPECT_EQ(layer_of["M2"], "GEGEBEN");
+    EXPECT_EQ(layer_of[message], "0");
+    EXPECT_GT(corner_of["M1"].x, -12.3);
+    EXPECT_LT(corner_of["M1"].x, -12.3 + 1);
+    EXPECT_GT(corner_of["M2"].x, 100);
+    EXPECT_LT(corner_of[message].y, 0);
+    for (const auto& [text, at] : corner_of) {
+        SCOPED_TRACE(text);
+        EXPECT_GE(at.x, header["$EXTMINx"]);
+        EXPECT_GE(at.y, header["$EXTMINy"]);
+        EXPECT_LE(at.x, header["$EXTMAXx"]);
+        EXPECT_LE(at.y, header["$EXTMAXy"]);
+    }
+    EXPECT_LE(header["$EXTMINx"], -12.3);
+    EXPECT_GE(header["$EXTMAXx"], 100);
+    EXPECT_GE(header["$EXTMAXy"], 4.5);
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ double label_height(const ExactBox& geometry) {
     return (size > 0 ? size : 1.0) * LABEL_HEIGHT_PER_SIZE;
 }
 
+// A text of characters characters from its lower-left corner, taken generously wide.
+void add_text(ExactBox& box, ExactPoint corner, std::size_t characters, double height) {
+    box.add(corner);
+    box.add({corner.x + LABEL_WIDTH_PER_CHAR * height * static_cast<double>(characters),
+             corner.y + height});
+}
+
 }  // namespace
 
 void ExactBox::add(ExactPoint p) {
@@ -72,13 +79,23 @@ DrawingFrame drawing_frame(const ContourSet& contours, std::span<const ExactArc>
     ExactBox box = geometry_box(contours, extra_arcs);
     const double height = label_height(box);
     for (const SolutionContour& contour : contours)
-        for (const ContourPoint& point : contour.points) {
-            const ExactPoint corner = label_corner(point, height);
-            const auto characters = static_cast<double>(std::string_view(point.name).size());
-            box.add(corner);
-            box.add({corner.x + LABEL_WIDTH_PER_CHAR * height * characters, corner.y + height});
-        }
+        for (const ContourPoint& point : contour.points)
+            add_text(box, label_corner(point, height), std::string_view(point.name).size(), height);
     return {height, box};
+}
+
+NoSolutionFrame no_solution_frame(const ContourPoint& m1, const ContourPoint& m2,
+                                  std::size_t characters) {
+    ExactBox box;
+    box.add(m1.position);
+    box.add(m2.position);
+    const double height = label_height(box);
+    const ExactPoint message{std::min(m1.position.x, m2.position.x),
+                             std::min(m1.position.y, m2.position.y) - 2 * height};
+    for (const ContourPoint* point : {&m1, &m2})
+        add_text(box, label_corner(*point, height), std::string_view(point->name).size(), height);
+    add_text(box, message, characters, height);
+    return {{height, box}, message};
 }
 
 }  // namespace kontur

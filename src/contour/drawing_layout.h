@@ -35,4 +35,16 @@ struct DrawingFrame {
 // extra_arcs (a case's profile) lie in the box too.
 DrawingFrame drawing_frame(const ContourSet& contours, std::span<const ExactArc> extra_arcs = {});
 
+// The layout of a drawing without solutions: the names of the given centres
+// (the points M1 and M2) and, two heights below the lower one, from the left
+// one's x, a line of characters characters saying so; one height for all, as
+// drawing_frame takes it from the box of the two centres; the box round the
+// centres and all three texts.
+struct NoSolutionFrame {
+    DrawingFrame frame;
+    ExactPoint message_corner;
+};
+NoSolutionFrame no_solution_frame(const ContourPoint& m1, const ContourPoint& m2,
+                                  std::size_t characters);
+
 }  // namespace kontur

@@ -10,6 +10,7 @@
 
 #include "contour/drawing_layout.h"
 #include "export/dxf_writer.h"
+#include "text/shared_strings.h"
 
 namespace kontur {
 
@@ -26,6 +27,10 @@ constexpr int MILLIMETRES = 4;
 constexpr int METRIC = 1;
 
 constexpr std::string_view CONTINUOUS = "Continuous";
+// The text style's font: a TrueType font that CAD programs resolve (or
+// replace by their own without complaint) and that the common Python
+// renderer finds wherever it draws, as it brings DejaVu Sans along.
+constexpr std::string_view TEXT_FONT = "DejaVuSans.ttf";
 constexpr std::string_view STANDARD = "Standard";
 constexpr std::string_view MODEL_SPACE = "*Model_Space";
 constexpr std::string_view PAPER_SPACE = "*Paper_Space";
@@ -47,6 +52,7 @@ std::string profile_layer(const CaseProfile& profile) {
 const char* const AUX_SUFFIX = "_HILFSLINIEN";
 const char* const POINTS_SUFFIX = "_PUNKTE";
 const char* const GIVEN_LAYER = "GEGEBEN";
+const char* const ZERO_LAYER = "0";
 
 int attribute_of(float colour) {
     return round_to_int(colour);
@@ -134,7 +140,7 @@ void write_text_style(DxfWriter& dxf, const Handles& h) {
     dxf.put(50, 0.0);
     dxf.put(71, 0);
     dxf.put(42, 1.0);
-    dxf.put(3, "txt");
+    dxf.put(3, TEXT_FONT);
     dxf.put(4, "");
     dxf.put(0, "ENDTAB");
 }
@@ -264,15 +270,20 @@ void write_line(DxfWriter& dxf, const Handles& h, std::string_view layer, const 
     dxf.point(11, line.to);
 }
 
-void write_label(DxfWriter& dxf, const Handles& h, std::string_view layer,
-                 const ContourPoint& point, double height) {
+void write_text(DxfWriter& dxf, const Handles& h, std::string_view layer, ExactPoint corner,
+                std::string_view text, double height) {
     begin_entity(dxf, h, "TEXT", layer);
     dxf.put(100, "AcDbText");
-    dxf.point(10, label_corner(point, height));
+    dxf.point(10, corner);
     dxf.put(40, height);
-    dxf.put(1, point.name);
+    dxf.put(1, text);
     dxf.put(7, STANDARD);
     dxf.put(100, "AcDbText");
+}
+
+void write_label(DxfWriter& dxf, const Handles& h, std::string_view layer,
+                 const ContourPoint& point, double height) {
+    write_text(dxf, h, layer, label_corner(point, height), point.name, height);
 }
 
 // Which points a view names: the touching points with their protection
@@ -281,10 +292,32 @@ struct ShownNames {
     bool centres, touches;
 };
 
+ShownNames shown_names(const ContourInput& input) {
+    return {attribute_of(input.centre_guard_colour) != 0,
+            attribute_of(input.point_guard_colour) != 0};
+}
+
+// The given centres of a calculation, as the contours name them.
+std::array<ContourPoint, 2> given_centres(const ContourInput& input) {
+    const EnteredCircles entered = entered_circles(input);
+    return {{{CENTRE_1_NAME, entered.m1}, {CENTRE_2_NAME, entered.m2}}};
+}
+
+// A drawing without solutions still shows where the given circles are, and
+// says that there is no solution.
+void write_no_solution_entities(DxfWriter& dxf, const Handles& h, const ContourInput& input,
+                                const NoSolutionFrame& layout, std::string_view message) {
+    begin_section(dxf, "ENTITIES");
+    if (shown_names(input).centres)
+        for (const ContourPoint& centre : given_centres(input))
+            write_label(dxf, h, GIVEN_LAYER, centre, layout.frame.label_height);
+    write_text(dxf, h, ZERO_LAYER, layout.message_corner, message, layout.frame.label_height);
+    end_section(dxf);
+}
+
 void write_entities(DxfWriter& dxf, const Handles& h, const ContourInput& input,
                     const ContourSet& contours, const CaseProfile* profile, double height) {
-    const ShownNames shown{attribute_of(input.centre_guard_colour) != 0,
-                           attribute_of(input.point_guard_colour) != 0};
+    const ShownNames shown = shown_names(input);
     begin_section(dxf, "ENTITIES");
     if (shown.centres && !contours.empty())
         for (int i : {0, 1})  // M1 and M2, the same in every contour
@@ -426,7 +459,8 @@ constexpr std::size_t CONTOUR_BYTES = 6144;
 
 std::vector<Layer> layers_of(const ContourInput& in, const ContourSet& contours,
                              const CaseProfile* profile) {
-    std::vector<Layer> layers = {{"0", WHITE}, {GIVEN_LAYER, attribute_of(in.centre_guard_colour)}};
+    std::vector<Layer> layers = {{ZERO_LAYER, WHITE},
+                                 {GIVEN_LAYER, attribute_of(in.centre_guard_colour)}};
     for (const SolutionContour& contour : contours) {
         const std::string base = solution_layer(contour);
         layers.push_back({base, attribute_of(in.contour_colour)});
@@ -446,10 +480,16 @@ int dxf_colour_of(int attribute) {
 
 std::string dxf_drawing(const ContourInput& input, const ContourSet& contours,
                         const CaseProfile* profile) {
-    auto [height, box] =
-        drawing_frame(contours, profile != nullptr ? profile->arcs() : std::span<const ExactArc>{});
-    if (box.empty())
-        box.add({});
+    const std::string message = dxf_unicode_text(no_solution_text_utf8());
+    const std::array<ContourPoint, 2> centres = given_centres(input);
+    // The message's characters, each one byte in code page 437.
+    const NoSolutionFrame no_solution =
+        no_solution_frame(centres[0], centres[1], std::string_view(NO_SOLUTION_TEXT).size());
+    const auto [height, box] =
+        contours.empty()
+            ? no_solution.frame
+            : drawing_frame(contours,
+                            profile != nullptr ? profile->arcs() : std::span<const ExactArc>{});
     DxfWriter dxf;
     dxf.text().reserve(FILE_BYTES + CONTOUR_BYTES * static_cast<std::size_t>(contours.count));
     const unsigned seed = handle_bound(contours, profile);
@@ -457,7 +497,10 @@ std::string dxf_drawing(const ContourInput& input, const ContourSet& contours,
     const Handles handles = make_handles(dxf);
     write_tables(dxf, handles, layers_of(input, contours, profile));
     write_blocks(dxf, handles);
-    write_entities(dxf, handles, input, contours, profile, height);
+    if (contours.empty())
+        write_no_solution_entities(dxf, handles, input, no_solution, message);
+    else
+        write_entities(dxf, handles, input, contours, profile, height);
     write_objects(dxf, handles, box);
     dxf.put(0, "EOF");
     if (dxf.next_handle() > seed)

@@ -3,10 +3,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 
 #include "text/number_chars.h"
+#include "text/utf8.h"
 
 namespace kontur {
 
@@ -90,6 +92,22 @@ void append_real(std::string& out, double value) {
 }
 
 }  // namespace
+
+std::string dxf_unicode_text(std::string_view utf8) {
+    std::string out;
+    while (!utf8.empty()) {
+        const Utf8Character c = decode_utf8(utf8);
+        if (c.code_point >= 0x80) {
+            char escape[24];
+            std::snprintf(escape, sizeof escape, "\\U+%04lX", c.code_point);
+            out += escape;
+        } else {
+            out += utf8.substr(0, c.length);
+        }
+        utf8.remove_prefix(c.length);
+    }
+    return out;
+}
 
 void DxfWriter::put_code(int code) {
     if (code >= 0 && code < PADDED_CODES) {

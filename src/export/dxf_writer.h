@@ -11,6 +11,11 @@
 
 namespace kontur {
 
+// A UTF-8 text for a DXF of the AutoCAD 2000 format, whose readers take text
+// in a code page of their own: every character beyond ASCII as \U+XXXX, which
+// CAD programs decode, so the file stays ASCII for every reader.
+std::string dxf_unicode_text(std::string_view utf8);
+
 class DxfWriter {
   public:
     // A text value (names, markers, the text of a label).

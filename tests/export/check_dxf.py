@@ -4,8 +4,10 @@ inputs, read back by a real CAD or CAM program, each started once for the
 whole table:
 
   --client ezdxf      the CAD library: the file passes its audit, declares
-                      millimetres, and every contour's arcs lie where the JSON
-                      report puts them, joined end to end, on their own layer
+                      millimetres, every contour's arcs lie where the JSON
+                      report puts them, joined end to end, on their own layer,
+                      and its drawing add-on renders the file without a font
+                      warning
   --client librecad   LibreCAD prints each drawing into a PDF that is not blank
   --client freecad    FreeCAD imports each drawing by layer and joins every
                       solution's arcs into one open wire
@@ -153,10 +155,45 @@ def check_with_ezdxf(drawings):
                 if not close(at, third_arc_middles[name], 1e-4):
                     fail(f"{what}: the third arc runs through {at}")
         given = sorted(e.dxf.text for e in on_layer("GEGEBEN"))
-        if solved and given != ["M1", "M2"]:
+        if given != ["M1", "M2"]:
             fail(f"{name}: GEGEBEN holds {given}")
-        if solved == 0 and any(e.dxf.layer != "GEGEBEN" for e in msp):
-            fail(f"{name}: drawing without solutions holds contours")
+        if solved == 0:
+            if [ezdxf.decode_dxf_unicode(e.dxf.text) for e in on_layer("0")] != \
+                    ["Es gibt keine L\u00f6sung !"] or \
+                    any(e.dxf.layer not in ("0", "GEGEBEN") for e in msp):
+                fail(f"{name}: drawing without solutions holds {[e.dxf.text for e in msp]}")
+            extents = doc.header["$EXTMIN"], doc.header["$EXTMAX"]
+            for e in msp:
+                if not all(extents[0][i] <= e.dxf.insert[i] <= extents[1][i] for i in (0, 1)):
+                    fail(f"{name}: {e.dxf.text} at {e.dxf.insert} outside {extents}")
+        check_fonts_render(doc, name, os.path.splitext(path)[0] + "-ezdxf.png")
+
+
+def check_fonts_render(doc, name, picture):
+    """ezdxf's drawing add-on draws the file through matplotlib, which warns
+    about every font family it cannot find."""
+    import logging
+    from ezdxf.addons.drawing import matplotlib as drawing
+
+    class Warnings(logging.Handler):
+        def __init__(self):
+            super().__init__(logging.WARNING)
+            self.seen = []
+
+        def emit(self, record):
+            self.seen.append(record.getMessage())
+
+    caught = Warnings()
+    for logger in ("matplotlib.font_manager", "ezdxf"):
+        logging.getLogger(logger).addHandler(caught)
+    try:
+        drawing.qsave(doc.modelspace(), picture, dpi=20)
+    finally:
+        for logger in ("matplotlib.font_manager", "ezdxf"):
+            logging.getLogger(logger).removeHandler(caught)
+    fonts = [m for m in caught.seen if "font" in m.lower()]
+    if fonts:
+        fail(f"{name}: rendering warns {fonts[:3]}")
 
 
 # --- LibreCAD -----------------------------------------------------------------
