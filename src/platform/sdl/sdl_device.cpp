@@ -211,8 +211,10 @@ SdlDevice::~SdlDevice() {
 void SdlDevice::release() {
     tone_.close();
     X11WindowWatch::ignore_errors_from_now_on();
-    if (window_ != nullptr)
+    if (window_ != nullptr) {
+        x11_.before_destroy();
         SDL_DestroyWindow(window_);
+    }
     window_ = nullptr;
     surface_ = nullptr;
     SDL_Quit();

@@ -95,6 +95,17 @@ void X11WindowWatch::set_title(const char* utf8_title) const {
     XFlush(display);
 }
 
+void X11WindowWatch::before_destroy() const {
+    if (display_ == nullptr || !destroyed_)
+        return;
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = static_cast<Display*>(display_);
+    unmapped.xunmap.event = window_id_;
+    unmapped.xunmap.window = window_id_;
+    XPutBackEvent(static_cast<Display*>(display_), &unmapped);
+}
+
 void X11WindowWatch::ignore_errors_from_now_on() {
     ignoring_every_error() = true;
 }

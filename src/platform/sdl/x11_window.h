@@ -34,6 +34,12 @@ class X11WindowWatch {
     // window is not an X11 window.
     std::optional<SDL_Point> size() const;
 
+    // Before SDL destroys the window: when another client has destroyed it
+    // already, SDL's hiding of a window it believes mapped would wait for an
+    // UnmapNotify that the server never sends about a window that is gone, so
+    // one is put at the front of the event queue for that wait to find.
+    void before_destroy() const;
+
     // Called once the window is being torn down: from now on no X error ends
     // anything (SDL wakes its waiting event loop with a message to the window,
     // which on a busy server may arrive only after the window is gone).
