@@ -54,8 +54,9 @@ std::string json_of(auto number) {
 }
 
 // Plain from 0.0001 to below 1e15, a whole number with ".0", otherwise an
-// exponent of at least two digits; the fewest digits that read back, the
-// closer and then the even last digit where two are as short.
+// exponent of at least two digits; a double's fewest digits that read back,
+// the closer and then the even last digit where two are as short; a float's
+// digits as its shortest text has them.
 TEST(JsonWriter, WritesNumbersInTheirShortestText) {
     const std::pair<double, const char*> doubles[] = {
         {0.0001, "0.0001"},
@@ -79,6 +80,8 @@ TEST(JsonWriter, WritesNumbersInTheirShortestText) {
         {-0.0f, "-0.0"},
         {999.999f, "999.999"},
         {16777216.0f, "16777216.0"},
+        {67108896.0f, "67108896.0"},  // written out in full, not as 6.71089e+07
+        {1e14f, "100000000000000.0"},
         {1e15f, "1e+15"},
         {1.1755511e-38f, "1.1755511e-38"},
         {0.05235988f, "0.05235988"},

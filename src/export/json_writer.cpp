@@ -54,6 +54,15 @@ char* write_magnitude(char* out, const ShortestDigits& d) {
 // whole number of up to 15 digits with ".0".
 constexpr std::size_t NUMBER_ROOM = 32;
 
+// A double's fewest digits; a float's as its shortest text has them, so that
+// a whole float keeps the exact digits it is written with.
+ShortestDigits digits_of(double magnitude) {
+    return shortest_digits(magnitude);
+}
+ShortestDigits digits_of(float magnitude) {
+    return text_digits(magnitude);
+}
+
 // A finite or not finite number at at.
 template <typename T>
 char* write_number(char* at, T number) {
@@ -63,7 +72,7 @@ char* write_number(char* at, T number) {
         *at++ = '-';
     if (number == 0)
         return std::copy_n("0.0", 3, at);
-    return write_magnitude(at, shortest_digits(std::fabs(number)));
+    return write_magnitude(at, digits_of(std::fabs(number)));
 }
 
 }  // namespace

@@ -50,10 +50,11 @@ struct JsonKey {
 };
 
 // Calls must nest properly: key() before each member's value inside an
-// object, none inside an array. Numbers are written in the shortest form
-// that reads back to the same double, or float for a float (a whole number
-// with ".0", the exponent form from 1e+15 up and below 1e-04), a number that
-// is not finite as null; text is escaped as JSON needs and otherwise kept as
+// object, none inside an array. A double is written in the shortest form
+// that reads back to it, a float in the digits of its shortest text (a whole
+// float that text writes out in full keeps all of them); a whole number with
+// ".0", the exponent form from 1e+15 up and below 1e-04, a number that is
+// not finite as null; text is escaped as JSON needs and otherwise kept as
 // UTF-8. The writer writes into out's characters in place, growing it ahead
 // of need; finish() (or the end of the writer) cuts it to what was written,
 // after which out may be appended to before writing on.

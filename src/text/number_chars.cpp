@@ -91,36 +91,38 @@ std::string shortest_of(double value, bool single) {
     });
 }
 
-#ifndef __cpp_lib_to_chars
-ShortestDigits held(const Digits& d) {
+// The digits of a positive number's text in either of shortest_text's forms:
+// "0.0125" -> "125", -2; "67108896" -> "67108896", 7; "1.5e+20" -> "15", 20.
+ShortestDigits digits_of_text(std::string_view text) {
     ShortestDigits result;
-    for (const char c : d.digits)
-        result.digits[static_cast<std::size_t>(result.count++)] = c;
-    result.exponent = d.exponent;
+    int before_point = 0;  // significant digits before the decimal point
+    int zeros_after_point = 0;
+    bool point = false;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] != 'e'; ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            point = true;
+        } else if (result.count == 0 && c == '0') {
+            zeros_after_point += point ? 1 : 0;
+        } else {
+            result.digits[static_cast<std::size_t>(result.count++)] = c;
+            before_point += point ? 0 : 1;
+        }
+    }
+    result.exponent = before_point > 0 ? before_point - 1 : -zeros_after_point - 1;
+    if (i < text.size()) {  // "e+XX" or "e-XX"
+        int exponent = 0;
+        for (std::size_t k = i + 2; k < text.size(); ++k)
+            exponent = 10 * exponent + (text[k] - '0');
+        result.exponent += text[i + 1] == '-' ? -exponent : exponent;
+    }
+    while (result.count > 1 && result.digits[static_cast<std::size_t>(result.count - 1)] == '0')
+        --result.count;
     return result;
 }
-#endif
 
 #ifdef __cpp_lib_to_chars
-// The digits and exponent of to_chars' shortest exponent form, "d.ddde+XX".
-template <typename T>
-ShortestDigits chars_digits(T magnitude) {
-    char buffer[32];
-    const char* const end =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
-    ShortestDigits result;
-    const char* c = buffer;
-    for (; *c != 'e'; ++c)
-        if (*c != '.')
-            result.digits[static_cast<std::size_t>(result.count++)] = *c;
-    const bool negative = c[1] == '-';
-    int exponent = 0;
-    for (c += 2; c != end; ++c)
-        exponent = 10 * exponent + (*c - '0');
-    result.exponent = negative ? -exponent : exponent;
-    return result;
-}
-
 template <typename... Format>
 std::string chars_of(auto value, Format... format) {
     char buffer[400];  // room for the longest plain form of a double
@@ -132,11 +134,16 @@ std::string chars_of(auto value, Format... format) {
 }  // namespace
 
 #ifdef __cpp_lib_to_chars
-ShortestDigits shortest_digits(float magnitude) {
-    return chars_digits(magnitude);
-}
 ShortestDigits shortest_digits(double magnitude) {
-    return chars_digits(magnitude);
+    char buffer[32];
+    const char* const end =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
+    return digits_of_text({buffer, static_cast<std::size_t>(end - buffer)});
+}
+ShortestDigits text_digits(float magnitude) {
+    char buffer[64];
+    const char* const end = std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr;
+    return digits_of_text({buffer, static_cast<std::size_t>(end - buffer)});
 }
 std::string shortest_text(float value) {
     return chars_of(value);
@@ -148,11 +155,11 @@ std::string shortest_plain_text(double value) {
     return chars_of(value, std::chars_format::fixed);
 }
 #else
-ShortestDigits shortest_digits(float magnitude) {
-    return held(printf_digits(magnitude, true));
-}
 ShortestDigits shortest_digits(double magnitude) {
-    return held(printf_digits(magnitude, false));
+    return digits_of_text(exponent_of(printf_digits(magnitude, false)));
+}
+ShortestDigits text_digits(float magnitude) {
+    return digits_of_text(printf_forms::shortest_text(magnitude));
 }
 std::string shortest_text(float value) {
     return printf_forms::shortest_text(value);

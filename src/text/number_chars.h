@@ -16,17 +16,21 @@ namespace kontur {
 std::string shortest_text(float value);
 std::string shortest_text(double value);
 
-// The fewest significant digits that read back to a finite, positive
-// magnitude (as a float for a float), the closest of them on a tie, without
-// trailing zeros, and the decimal exponent of the first: 0.0125 -> "125", -2.
+// Significant digits without trailing zeros, and the decimal exponent of the
+// first: 0.0125 -> "125", -2.
 struct ShortestDigits {
-    std::array<char, 17> digits{};  // as many as a double can need
+    std::array<char, 24> digits{};
     int count = 0;
     int exponent = 0;
     std::string_view view() const { return {digits.data(), static_cast<std::size_t>(count)}; }
 };
-ShortestDigits shortest_digits(float magnitude);
+// The fewest digits that read back to a finite, positive magnitude, the
+// closest of them, and the even one on a tie.
 ShortestDigits shortest_digits(double magnitude);
+// The digits of shortest_text(magnitude): the same as the fewest digits,
+// except that a whole number the text writes out in full keeps all of its
+// digits (67108896 -> "67108896", 7, where the fewest are "671089").
+ShortestDigits text_digits(float magnitude);
 
 // Plain form, the fewest digits that read back: 0.1 -> "0.1", 1e20 -> "100000000000000000000".
 std::string shortest_plain_text(double value);
