@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 repo_dir=$PWD
 
 # What building and starting the program needs, and what only the tests need.
-RUN_PACKAGES=(cmake make g++ pkg-config zlib1g-dev libsdl2-dev libx11-dev libpng-dev console-setup-linux)
+RUN_PACKAGES=(cmake make g++ pkg-config gettext zlib1g-dev libsdl2-dev libx11-dev libpng-dev console-setup-linux)
 TEST_PACKAGES=(libgtest-dev nlohmann-json3-dev libbenchmark-dev xvfb xdotool libxtst6 libxdamage1 x11-apps x11-utils
                openbox python3 clang libclang-rt-14-dev clang-format clang-tidy shellcheck python3-ezdxf librecad freecad openscad bcnc inkscape linuxcnc-uspace
                librsvg2-bin poppler-utils groff desktop-file-utils lintian dpkg-dev file)

@@ -24,6 +24,7 @@
 #include "export/svg_picture.h"
 #include "files/file_output.h"
 #include "files/printable.h"
+#include "language/language.h"
 #include "text/shared_strings.h"
 
 namespace {
@@ -50,7 +51,7 @@ std::string report_of(const kontur::CalcRequest& request, const kontur::Calculat
 int print(const std::string& text) {
     std::cout << text << std::flush;
     if (!std::cout) {
-        std::cerr << "kontur-calc: Standardausgabe kann nicht geschrieben werden\n";
+        std::cerr << "kontur-calc: " << kontur::tr("standard output cannot be written") << '\n';
         return STATUS_FILE_ERROR;
     }
     return 0;
@@ -110,8 +111,10 @@ int run_batch(const kontur::CalcRequest& request) {
     const int input =
         from_stdin ? STDIN_FILENO : open(request.batch_file.c_str(), O_RDONLY | O_CLOEXEC);
     if (input < 0) {
-        std::cerr << "kontur-calc: " << kontur::printable(request.batch_file)
-                  << ": kann nicht gelesen werden (" << std::strerror(errno) << ")\n";
+        std::cerr << "kontur-calc: "
+                  << kontur::fill(kontur::tr("%s: cannot be read (%s)"),
+                                  {kontur::printable(request.batch_file), std::strerror(errno)})
+                  << '\n';
         return STATUS_FILE_ERROR;
     }
     kontur::BatchSettings settings;
@@ -134,6 +137,7 @@ int run_batch(const kontur::CalcRequest& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kontur::use_environment_language();
     kontur::CalcRequest request;
     try {
         request = kontur::parse_calc_args(argc, argv);

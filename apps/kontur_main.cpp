@@ -8,38 +8,81 @@
 
 #include "app/program.h"
 #include "files/printable.h"
+#include "language/language.h"
 #include "page_keys/page_keys.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/window_save.h"
 #include "text/cp437.h"
+#include "text/shared_strings.h"
 
 namespace {
 
 constexpr int STATUS_BAD_ARGUMENTS = 2;
 
+// The word the screens use for a solution.
+constexpr const char* SOLUTION_WORD = "L\xC3\xB6sung";
+
+// What a key of the result pages does, for the help.
+const char* key_meaning(const kontur::PageKey& row) {
+    switch (row.action) {
+        case kontur::KeyAction::NewCalculation:
+            return kontur::tr("a new calculation, every value offered again");
+        case kontur::KeyAction::EndProgram:
+            return kontur::tr("end the program");
+        case kontur::KeyAction::ToggleDisplayMode:
+            return kontur::tr("display mode: every arc flips to its other side");
+        case kontur::KeyAction::LeaveEnlargement:
+            return kontur::tr("back from the enlargement");
+        case kontur::KeyAction::NextPage:
+            return kontur::tr("more solutions: the next page");
+        case kontur::KeyAction::Enlarge:
+            break;
+    }
+    return kontur::tr("enlarge the view in that place");
+}
+
 void print_help(const std::string& program_dir) {
-    std::cout << "Usage: kontur [--save-dir DIR] | --help | --version\n"
-                 "\n"
-                 "Computes every placement of a third circle of given radius that touches two\n"
-                 "given circles, in four cases with two solutions each, and draws the contour\n"
-                 "the three circles form, with the values beside it. The screens are in German.\n"
-                 "\n"
-                 "Keys of the result pages, as the values panel names them:\n";
+    std::cout
+        << kontur::tr(
+               "Usage: kontur [--save-dir DIR] | --help | --version\n"
+               "\n"
+               "Computes every placement of a third circle of given radius that touches two\n"
+               "given circles, and draws the contour the three circles form, with the values\n"
+               "beside it. The screens are in German.\n"
+               "\n")
+        << kontur::cases_explained() << '\n'
+        << kontur::fill(
+               kontur::tr(
+                   "The screens' words: Kreis circle, Mittelpunkt centre, Radius radius,\n"
+                   "Sektorwinkel sector angle (how much of a given circle the contour shows),\n"
+                   "Farben colours (Kontur contour, Hilfslinien auxiliary lines, Schutzkreise the\n"
+                   "small circles round the points), Eingegebene Werte entered values, Berechnete\n"
+                   "Werte computed values, %s solution, \"%s\" there is no solution.\n"
+                   "\n"
+                   "Keys of the result pages, as the values panel names them:\n"),
+               {SOLUTION_WORD, kontur::no_solution_text_utf8()});
     for (const kontur::PageKey& row : kontur::page_keys())
-        std::cout << "  " << row.key << "  " << kontur::cp437_to_utf8(row.legend) << '\n';
-    std::cout << "Alt+Enter switches between the window and full screen, on every screen.\n"
-                 "Ctrl+S, once a calculation has been shown, saves it as kontur-DATE-TIME.dxf,\n"
-                 ".svg and .json (as kontur-calc writes them) and the screen as .png, into the\n"
-                 "folder of --save-dir DIR (default: the current folder); the window's title\n"
-                 "then says where, or why not.\n"
-                 "\n"
-                 "The font file ALPHAW.WRT is taken from the first of these that exists:\n";
+        std::cout << "  " << row.key << "  " << kontur::cp437_to_utf8(row.legend) << "  ("
+                  << key_meaning(row) << ")\n";
+    std::cout
+        << '\n'
+        << kontur::tr(
+               "Alt+Enter switches between the window and full screen, on every screen.\n"
+               "Ctrl+S, once a calculation has been shown, saves it as kontur-DATE-TIME.dxf,\n"
+               ".svg and .json (as kontur-calc writes them) and the screen as .png, into the\n"
+               "folder of --save-dir DIR (default: the current folder); the window's title and\n"
+               "a line on standard output then say where, or why not. While a result page is\n"
+               "shown, the title names its display mode (Darstellungsart), the one Ctrl+S\n"
+               "saves in.\n"
+               "\n"
+               "The font file ALPHAW.WRT is taken from the first of these that exists:\n");
     for (const auto& candidate : kontur::glyph_font_candidates(program_dir))
         std::cout << "  " << (candidate.front() == '/' ? "" : "./") << candidate << '\n';
-    std::cout << "\n"
-                 "Exit status: 0 when the program is ended with E or its window is closed;\n"
-                 "1 when it cannot start (no display, a missing or bad font file) or an error\n"
-                 "ends it; 2 for a wrong command line.\n";
+    std::cout << kontur::tr(
+        "\n"
+        "Exit status: 0 when the program is ended with E or its window is closed;\n"
+        "1 when it cannot start (no display, a missing or bad font file) or an error\n"
+        "ends it; 2 for a wrong command line.\n");
 }
 
 struct CommandLine {
@@ -57,7 +100,8 @@ CommandLine handle_command_line(int argc, char** argv) {
     CommandLine line;
     // Arguments in the message show their control characters escaped.
     const auto refuse = [&line](const std::string& why) {
-        std::cerr << "kontur: " << why << " (kontur --help shows the usage)\n";
+        std::cerr << "kontur: "
+                  << kontur::fill(kontur::tr("%s (kontur --help shows the usage)"), {why}) << '\n';
         line.status = STATUS_BAD_ARGUMENTS;
         return line;
     };
@@ -79,22 +123,27 @@ CommandLine handle_command_line(int argc, char** argv) {
                 line.save_dir = optarg;
                 break;
             case ':':
-                return refuse(kontur::printable(argv[optind - 1]) + " needs a folder");
+                return refuse(kontur::fill(kontur::tr("%s needs a folder"),
+                                           {kontur::printable(argv[optind - 1])}));
             default:
-                return refuse("unknown option " + kontur::printable(argv[optind - 1]));
+                return refuse(kontur::fill(kontur::tr("unknown option %s"),
+                                           {kontur::printable(argv[optind - 1])}));
         }
     }
     if (optind < argc)
-        return refuse("takes no arguments, not " + kontur::printable(argv[optind]));
+        return refuse(kontur::fill(kontur::tr("takes no arguments, not %s"),
+                                   {kontur::printable(argv[optind])}));
     std::error_code unknown;
     if (!std::filesystem::is_directory(line.save_dir, unknown))
-        return refuse("--save-dir " + kontur::printable(line.save_dir) + ": no such folder");
+        return refuse(kontur::fill(kontur::tr("--save-dir %s: no such folder"),
+                                   {kontur::printable(line.save_dir)}));
     return line;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    kontur::use_environment_language();
     const CommandLine line = handle_command_line(argc, argv);
     if (line.status)
         return *line.status;

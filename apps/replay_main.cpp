@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "files/file_output.h"
 #include "files/printable.h"
+#include "language/language.h"
 #include "platform/script/script_device.h"
 #include "png/png_image.h"
 
@@ -18,30 +19,33 @@ constexpr int STATUS_BAD_ARGUMENTS = 2;
 
 // message is one line, anything echoed in it already made printable.
 int usage(const std::string& message) {
-    std::cerr << "kontur-replay: " << message << " (usage: kontur-replay [--out DIR] SCRIPT)\n";
+    std::cerr << "kontur-replay: "
+              << kontur::fill(kontur::tr("%s (usage: kontur-replay [--out DIR] SCRIPT)"), {message})
+              << '\n';
     return STATUS_BAD_ARGUMENTS;
 }
 
 void print_help() {
-    std::cout << "Usage: kontur-replay [--out DIR] SCRIPT\n"
-                 "       kontur-replay --help | --version\n"
-                 "\n"
-                 "Runs the kontur program without a window, its keys taken from SCRIPT, and\n"
-                 "writes screenshots into DIR (default: the current folder).\n"
-                 "\n"
-                 "Script steps, one a line (blank lines and lines starting with # are skipped):\n"
-                 "  type TEXT   the keys of TEXT, one each time the program polls\n"
-                 "  key NAME    one key: Enter, Backspace, Escape, Tab, Space, Up, Down, Left,\n"
-                 "              Right, Home, End, PageUp, PageDown, Insert, Delete, F1 to F12,\n"
-                 "              or a single character\n"
-                 "  ahead TEXT  the keys of TEXT typed ahead, all at once\n"
-                 "  shot NAME   DIR/NAME.png and DIR/NAME.txt when the program next waits\n"
-                 "\n"
-                 "Events on standard output, one a line: beep, flush N, shot NAME, exit,\n"
-                 "fault MESSAGE, end.\n"
-                 "\n"
-                 "Exit status: 0 after exit or end; 1 after a fault, a failed start or event\n"
-                 "lines that cannot be written; 2 for a bad script or wrong arguments.\n";
+    std::cout << kontur::tr(
+        "Usage: kontur-replay [--out DIR] SCRIPT\n"
+        "       kontur-replay --help | --version\n"
+        "\n"
+        "Runs the kontur program without a window, its keys taken from SCRIPT, and\n"
+        "writes screenshots into DIR (default: the current folder).\n"
+        "\n"
+        "Script steps, one a line (blank lines and lines starting with # are skipped):\n"
+        "  type TEXT   the keys of TEXT, one each time the program polls\n"
+        "  key NAME    one key: Enter, Backspace, Escape, Tab, Space, Up, Down, Left,\n"
+        "              Right, Home, End, PageUp, PageDown, Insert, Delete, F1 to F12,\n"
+        "              or a single character\n"
+        "  ahead TEXT  the keys of TEXT typed ahead, all at once\n"
+        "  shot NAME   DIR/NAME.png and DIR/NAME.txt when the program next waits\n"
+        "\n"
+        "Events on standard output, one a line: beep, flush N, shot NAME, exit,\n"
+        "fault MESSAGE, end.\n"
+        "\n"
+        "Exit status: 0 after exit or end; 1 after a fault, a failed start or event\n"
+        "lines that cannot be written; 2 for a bad script or wrong arguments.\n");
 }
 
 // The event lines are the run's record: when they cannot all be written the
@@ -50,13 +54,15 @@ int after_writing_events(int status) {
     std::cout.flush();
     if (std::cout)
         return status;
-    std::cerr << "kontur-replay: cannot write the event lines to standard output\n";
+    std::cerr << "kontur-replay: " << kontur::tr("cannot write the event lines to standard output")
+              << '\n';
     return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    kontur::use_environment_language();
     static const option OPTIONS[] = {{"out", required_argument, nullptr, 'o'},
                                      {"help", no_argument, nullptr, 'h'},
                                      {"version", no_argument, nullptr, 'V'},
@@ -78,24 +84,27 @@ int main(int argc, char** argv) {
                 std::cout << "kontur-replay " KONTUR_VERSION "\n";
                 return after_writing_events(0);
             case ':':
-                return usage("--out needs a folder");
+                return usage(kontur::tr("--out needs a folder"));
             default:
-                return usage("unknown option " + kontur::printable(argv[optind - 1]));
+                return usage(kontur::fill(kontur::tr("unknown option %s"),
+                                          {kontur::printable(argv[optind - 1])}));
         }
     }
     if (optind >= argc)
-        return usage("no script given");
+        return usage(kontur::tr("no script given"));
     if (optind + 1 < argc)
-        return usage("only one script can be replayed");
+        return usage(kontur::tr("only one script can be replayed"));
     const std::filesystem::path script_file = argv[optind];
     if (script_file.empty())
-        return usage("no script given");
+        return usage(kontur::tr("no script given"));
     std::error_code kind_error;
     if (std::filesystem::is_directory(script_file, kind_error))
-        return usage(kontur::printable(script_file.string()) + " is a folder, not a script");
+        return usage(kontur::fill(kontur::tr("%s is a folder, not a script"),
+                                  {kontur::printable(script_file.string())}));
     std::ifstream in(script_file);
     if (!in)
-        return usage("cannot read " + kontur::printable(script_file.string()));
+        return usage(
+            kontur::fill(kontur::tr("cannot read %s"), {kontur::printable(script_file.string())}));
     std::vector<kontur::ScriptStep> steps;
     try {
         steps = kontur::parse_script(in);
@@ -104,11 +113,13 @@ int main(int argc, char** argv) {
                      kontur::printable(error.what()));
     }
     if (in.bad())
-        return usage("cannot read " + kontur::printable(script_file.string()));
+        return usage(
+            kontur::fill(kontur::tr("cannot read %s"), {kontur::printable(script_file.string())}));
     std::error_code ec;
     std::filesystem::create_directories(out_dir, ec);
     if (!std::filesystem::is_directory(out_dir))
-        return usage("cannot use folder " + kontur::printable(out_dir.string()));
+        return usage(kontur::fill(kontur::tr("cannot use folder %s"),
+                                  {kontur::printable(out_dir.string())}));
 
     kontur::ScriptDevice device(std::move(steps), out_dir, std::cout);
     kontur::Screen screen(device);

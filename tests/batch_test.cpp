@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -17,12 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "support/german_messages.h"
 #include "support/json_text.h"
 #include "support/process.h"
 #include "support/scratch.h"
 
 namespace kontur {
 namespace {
+
+// The messages are checked in their German wording.
+const auto* const GERMAN = ::testing::AddGlobalTestEnvironment(new testing::GermanMessages);
 
 namespace fs = std::filesystem;
 
@@ -238,7 +244,7 @@ TEST(Batch, ABadHeaderOrAnUnusableFileEndsTheBatch) {
     const auto missing = calc({"--batch", (dir / "none.csv").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "kontur-calc: " + (dir / "none.csv").string() +
-                               ": kann nicht gelesen werden (No such file or directory)\n");
+                               ": kann nicht gelesen werden (" + std::strerror(ENOENT) + ")\n");
     EXPECT_EQ(calc({"--batch", dir.string()}).status, 1);
     if (fs::exists("/dev/full")) {
         const fs::path in = dir / "in.csv";

@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "model/model.h"
+#include "support/german_messages.h"
 #include "support/scratch.h"
 
 namespace kontur {
 namespace {
+
+// The messages are checked in their German wording.
+const auto* const GERMAN = ::testing::AddGlobalTestEnvironment(new testing::GermanMessages);
 
 namespace fs = std::filesystem;
 

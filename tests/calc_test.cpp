@@ -17,6 +17,7 @@
 
 #include "export/contours.h"
 #include "palette/run_palette.h"
+#include "support/german_messages.h"
 #include "support/glyph_text.h"
 #include "support/process.h"
 #include "support/scratch.h"
@@ -25,6 +26,9 @@
 
 namespace kontur {
 namespace {
+
+// The messages are checked in their German wording.
+const auto* const GERMAN = ::testing::AddGlobalTestEnvironment(new testing::GermanMessages);
 
 namespace fs = std::filesystem;
 

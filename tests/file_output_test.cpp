@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,10 +24,14 @@
 #include <vector>
 
 #include "support/full_disk.h"
+#include "support/german_messages.h"
 #include "support/scratch.h"
 
 namespace kontur {
 namespace {
+
+// The messages are checked in their German wording.
+const auto* const GERMAN = ::testing::AddGlobalTestEnvironment(new testing::GermanMessages);
 
 namespace fs = std::filesystem;
 
@@ -284,7 +290,8 @@ TEST(FileOutput, AnErrorNamesTheFileWithItsControlCharactersEscaped) {
     const fs::path dir = testing::fresh_scratch_folder("file-output-error");
     const fs::path target = dir / "no\nsuch\x1b[2J" / "k.dxf";
     EXPECT_EQ(refusal(target), (dir / "no\\nsuch\\x1B[2J" / "k.dxf").string() +
-                                   ": kann nicht geschrieben werden (No such file or directory)");
+                                   ": kann nicht geschrieben werden (" + std::strerror(ENOENT) +
+                                   ")");
 }
 
 // A child writes the target in two pieces and waits between them; how it

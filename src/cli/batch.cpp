@@ -18,6 +18,7 @@
 #include "export/reports.h"
 #include "files/file_output.h"
 #include "files/printable.h"
+#include "language/language.h"
 #include "text/blanks.h"
 
 namespace kontur {
@@ -200,12 +201,11 @@ constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 std::string split_fault_text(SplitFault fault) {
     switch (fault) {
         case SplitFault::TooManyFields:
-            return "mehr als " + std::to_string(MAX_FIELDS) + " Spalten";
+            return fill(tr("more than %s columns"), {std::to_string(MAX_FIELDS)});
         case SplitFault::OpenQuote:
-            return "ein Anf\xC3\xBChrungszeichen ist nicht geschlossen";
+            return tr("a quote is not closed");
         case SplitFault::TextAfterQuote:
-            return "Text nach dem schlie\xC3\x9F"
-                   "enden Anf\xC3\xBChrungszeichen";
+            return tr("text after the closing quote");
         case SplitFault::None:
             break;
     }
@@ -237,11 +237,11 @@ class Batch {
     void take(std::string_view line, bool too_long, bool lone_cr) {
         ++line_number_;
         if (lone_cr) {
-            refuse("Zeilenende CR ohne LF (als Zeilenende gilt LF oder CR LF)");
+            refuse(tr("line end CR without LF (a line ends with LF or CR LF)"));
             return;
         }
         if (too_long) {
-            refuse("Zeile l\xC3\xA4nger als " + std::to_string(MAX_LINE) + " Bytes");
+            refuse(fill(tr("line longer than %s bytes"), {std::to_string(MAX_LINE)}));
             return;
         }
         // A spreadsheet's "CSV UTF-8" starts with a byte-order mark.
@@ -281,7 +281,7 @@ class Batch {
   private:
     void message(const std::string& text) {
         const std::string line =
-            "kontur-calc: Zeile " + std::to_string(line_number_) + ": " + text + "\n";
+            "kontur-calc: " + fill(tr("line %s: %s"), {std::to_string(line_number_), text}) + "\n";
         (void)write_all(error_fd_, line);
     }
 
@@ -301,9 +301,12 @@ class Batch {
                 if (same_name(name, COLUMNS[static_cast<std::size_t>(column)].name))
                     found = column;
             if (found == NO_COLUMN || columns_[static_cast<std::size_t>(found)] != NO_COLUMN) {
-                message("Kopfzeile: Spalte \"" + printable(name) +
-                        (found == NO_COLUMN ? "\" unbekannt" : "\" doppelt") +
-                        " (x1,y1,r1,x2,y2,r2,r3 und wahlweise a1,a2,mode)");
+                message(fill(found == NO_COLUMN
+                                 ? tr("header: column \"%s\" unknown (x1,y1,r1,x2,y2,r2,r3 and "
+                                      "optionally a1,a2,mode)")
+                                 : tr("header: column \"%s\" twice (x1,y1,r1,x2,y2,r2,r3 and "
+                                      "optionally a1,a2,mode)"),
+                             {printable(name)}));
                 outcome_.bad_header = true;
                 return;
             }
@@ -312,8 +315,8 @@ class Batch {
         for (int column = 0; column < MAX_FIELDS; ++column)
             if (COLUMNS[static_cast<std::size_t>(column)].required &&
                 columns_[static_cast<std::size_t>(column)] == NO_COLUMN) {
-                message(std::string("Kopfzeile: Spalte ") +
-                        COLUMNS[static_cast<std::size_t>(column)].name + " fehlt");
+                message(fill(tr("header: column %s missing"),
+                             {COLUMNS[static_cast<std::size_t>(column)].name}));
                 outcome_.bad_header = true;
                 return;
             }
@@ -336,11 +339,12 @@ class Batch {
 
     void compute(int count) {
         if (!count_fits(count)) {
-            refuse(std::to_string(count) + " Spalten statt " +
-                   (header_columns_ != 0
-                        ? std::to_string(header_columns_) + " (wie die Kopfzeile)"
-                        : std::string(
-                              "7 (x1,y1,r1,x2,y2,r2,r3), 9 (dazu a1,a2) oder 10 (dazu mode)")));
+            refuse(header_columns_ != 0
+                       ? fill(tr("%s columns instead of %s (as the header)"),
+                              {std::to_string(count), std::to_string(header_columns_)})
+                       : fill(tr("%s columns instead of 7 (x1,y1,r1,x2,y2,r2,r3), 9 (with a1,a2) "
+                                 "or 10 (with mode)"),
+                              {std::to_string(count)}));
             return;
         }
         ContourInput input;
@@ -422,8 +426,8 @@ class Batch {
         if (!outcome_.output_failed && !write_all(output_fd_, out_)) {
             outcome_.output_failed = true;
             const std::string text =
-                "kontur-calc: Standardausgabe kann nicht geschrieben werden (" +
-                std::string(std::strerror(errno)) + ")\n";
+                "kontur-calc: " +
+                fill(tr("standard output cannot be written (%s)"), {std::strerror(errno)}) + "\n";
             (void)write_all(error_fd_, text);
         }
         out_.clear();
@@ -451,8 +455,10 @@ BatchOutcome run_batch(int input_fd, int output_fd, int error_fd, const BatchSet
         batch.take(line, too_long, lone_cr);
     if (reader.failed()) {
         batch.outcome().input_failed = true;
-        const std::string text = "kontur-calc: --batch: Eingabe kann nicht gelesen werden (" +
-                                 std::string(std::strerror(reader.error())) + ")\n";
+        const std::string text =
+            "kontur-calc: " +
+            fill(tr("--batch: the input cannot be read (%s)"), {std::strerror(reader.error())}) +
+            "\n";
         (void)write_all(error_fd, text);
     }
     if (!batch.outcome().bad_header)

@@ -13,10 +13,12 @@
 #include "cli/machining_options.h"
 #include "files/file_output.h"
 #include "files/printable.h"
+#include "language/language.h"
 #include "model/model.h"
 #include "text/blanks.h"
 #include "text/cp437.h"
 #include "text/numbers.h"
+#include "text/shared_strings.h"
 
 namespace kontur {
 
@@ -113,7 +115,7 @@ OutputFormat format_of(std::string_view name) {
         return OutputFormat::Csv;
     if (name == "json")
         return OutputFormat::Json;
-    fail("--format " + printable(name) + ": unbekanntes Format (text, csv oder json)");
+    fail(fill(tr("--format %s: unknown format (text, csv or json)"), {printable(name)}));
 }
 
 // "3.1" (or "3,1"): case 3, solution 1.
@@ -122,8 +124,8 @@ SolutionChoice solution_of(std::string_view text) {
     const int case_number = shaped ? text[0] - '0' : 0;
     const int solution_number = shaped ? text[2] - '0' : 0;
     if (case_number < 1 || case_number > CASE_COUNT || solution_number < 1 || solution_number > 2)
-        fail("--solution " + printable(text) +
-             ": Fall 1 bis 4 und L\xC3\xB6sung 1 oder 2 erwartet, z. B. 3.1");
+        fail(fill(tr("--solution %s: case 1 to 4 and solution 1 or 2 expected, e.g. 3.1"),
+                  {printable(text)}));
     return {case_number, solution_number};
 }
 
@@ -131,13 +133,13 @@ SolutionChoice solution_of(std::string_view text) {
 SolutionChoice profile_of(std::string_view text) {
     const int case_number = text.size() == 1 ? text[0] - '0' : 0;
     if (case_number < 1 || case_number > CASE_COUNT)
-        fail("--profile " + printable(text) + ": Fall 1 bis 4 erwartet, z. B. 2");
+        fail(fill(tr("--profile %s: case 1 to 4 expected, e.g. 2"), {printable(text)}));
     return {case_number, 0, true};
 }
 
 std::string file_name_of(const char* option, const std::string& text) {
     if (text.empty())
-        fail(std::string(option) + ": Dateiname fehlt");
+        fail(fill(tr("%s: file name missing"), {option}));
     return text;
 }
 
@@ -177,7 +179,7 @@ void read_sectors(CalcRequest& request, const Arguments& args) {
     request.input.sector_angle_1 = checked_value("--sectors A1", trim_blanks(args.original(optarg)),
                                                  FieldKind::Angle, request.input.sector_angle_1);
     if (optind >= args.count())
-        fail("--sectors: zwei Winkel erwartet (A1 A2)");
+        fail(tr("--sectors: two angles expected (A1 A2)"));
     request.input.sector_angle_2 = checked_value("--sectors A2", trim_blanks(args.at(optind)),
                                                  FieldKind::Angle, request.input.sector_angle_2);
     ++optind;
@@ -215,13 +217,13 @@ std::vector<std::string> long_options_starting(std::string_view arg) {
     const std::vector<std::string> candidates =
         optopt == 0 ? long_options_starting(args.at(optind - 1)) : std::vector<std::string>{};
     if (candidates.size() < 2)
-        fail("unbekannte Option " + unknown_option(args));
+        fail(fill(tr("unknown option %s"), {unknown_option(args)}));
     std::string names = candidates.front();
     for (std::size_t i = 1; i + 1 < candidates.size(); ++i)
         names += ", " + candidates[i];
-    names += " oder " + candidates.back();
     const std::string_view typed = args.at(optind - 1);
-    fail("mehrdeutige Option " + printable(typed.substr(0, typed.find('='))) + ": " + names);
+    fail(fill(tr("ambiguous option %s: %s or %s"),
+              {printable(typed.substr(0, typed.find('='))), names, candidates.back()}));
 }
 
 constexpr const char* BOTH_CHOICES =
@@ -269,7 +271,7 @@ void take_option(CalcRequest& request, int code, const Arguments& args) {
             request.show_version = true;
             break;
         case ':':
-            fail(printable(args.at(optind - 1)) + ": Wert fehlt");
+            fail(fill(tr("%s: value missing"), {printable(args.at(optind - 1))}));
         default:
             if (!take_machining(request.cut, code, value))
                 refuse_option(args);
@@ -278,8 +280,8 @@ void take_option(CalcRequest& request, int code, const Arguments& args) {
 
 void store_values(CalcRequest& request, const std::vector<std::string_view>& values) {
     if (values.size() > std::size(VALUE_NAMES))
-        fail("zu viele Werte: " + std::to_string(values.size()) +
-             " statt 7 (X1 Y1 R1 X2 Y2 R2 R3)");
+        fail(fill(tr("too many values: %s instead of 7 (X1 Y1 R1 X2 Y2 R2 R3)"),
+                  {std::to_string(values.size())}));
     float* targets[] = {&request.input.x1, &request.input.y1, &request.input.r1, &request.input.x2,
                         &request.input.y2, &request.input.r2, &request.input.r3};
     for (std::size_t i = 0; i < std::size(VALUE_NAMES); ++i) {
@@ -305,14 +307,14 @@ std::vector<std::pair<const char*, const std::string*>> output_files(const CalcR
 void check_combination(const CalcRequest& request) {
     const auto files = output_files(request);
     if (!request.batch_file.empty() && !files.empty())
-        fail(std::string(files.front().first) +
-             ": keine Zeichnungen mit --batch (nur text, csv oder json)");
+        fail(fill(tr("%s: no drawings with --batch (only text, csv or json)"),
+                  {files.front().first}));
     if (!request.batch_file.empty() && request.solution.profile)
-        fail("--profile: kein Profil mit --batch (nur mit den Werten auf der Befehlszeile)");
+        fail(tr("--profile: no profile with --batch (only with the values on the command line)"));
     if (!request.gcode_file.empty() && !request.solution.chosen())
         fail(
-            "--gcode braucht --solution K.S oder --profile K: der G-Code f\xC3\xA4hrt die "
-            "Kontur einer L\xC3\xB6sung oder das Profil eines Falls ab");
+            tr("--gcode needs --solution K.S or --profile K: the G-code follows the contour of "
+               "one solution or the profile of one case"));
     try {
         check_machining(request.cut);
     } catch (const MachiningOptionError& error) {
@@ -320,18 +322,32 @@ void check_combination(const CalcRequest& request) {
     }
     if (request.solution.profile && !side_fits(request.cut.side, true))
         fail(
-            "--side: links oder rechts gibt es nur bei der Kontur einer L\xC3\xB6sung, nicht "
-            "bei --profile");
+            tr("--side: left and right exist only for the contour of a solution, not with "
+               "--profile"));
     if (request.solution.chosen() && !request.solution.profile &&
         !side_fits(request.cut.side, false))
         fail(
-            "--side: au\xC3\x9F"
-            "en oder innen gibt es nur beim Profil eines Falls, nicht bei --solution");
+            tr("--side: outside and inside exist only for the profile of a case, not with "
+               "--solution"));
     for (std::size_t i = 0; i < files.size(); ++i)
         for (std::size_t k = i + 1; k < files.size(); ++k)
             if (name_the_same_file(*files[i].second, *files[k].second))
-                fail(std::string(files[i].first) + " und " + files[k].first +
-                     " nennen dieselbe Datei: " + printable(*files[k].second));
+                fail(fill(tr("%s and %s name the same file: %s"),
+                          {files[i].first, files[k].first, printable(*files[k].second)}));
+}
+
+// The word the text output and the screens use for a solution.
+constexpr const char* SOLUTION_WORD = "L\xC3\xB6sung";
+
+// The data entry's refusals in the user's language (in German the screen's words).
+const char* entry_message(const FieldMessage& message) {
+    if (&message == &EMPTY_ENTRY_MESSAGE)
+        return tr("a value must be entered !");
+    if (&message == &VALUE_RANGE_MESSAGE)
+        return tr("the value must lie between 999.999 and -999.999 !");
+    if (&message == &ANGLE_RANGE_MESSAGE)
+        return tr("the angle must lie between 0 and 360 degrees !");
+    return tr("the colour must lie between 0 and 15 !");
 }
 
 }  // namespace
@@ -350,12 +366,12 @@ float checked_value(std::string_view name, std::string_view typed, FieldKind kin
     // millions of values.
     const std::string shown = std::string(name) + " = " + quoted(typed) + ": ";
     if (number.kind == NumberKind::TrailingText)
-        fail(shown + "keine Zahl (Zeichen nach der Zahl)");
+        fail(shown + tr("not a number (characters after the number)"));
     if (number.kind == NumberKind::NoNumber)
-        fail(shown + "keine Zahl");
+        fail(shown + tr("not a number"));
     if (check.message == &EMPTY_ENTRY_MESSAGE)
-        fail(std::string(name) + ": " + cp437_to_utf8(check.message->text));
-    fail(shown + cp437_to_utf8(check.message->text));
+        fail(std::string(name) + ": " + entry_message(*check.message));
+    fail(shown + entry_message(*check.message));
 }
 
 float checked_display_mode(std::string_view name, std::string_view typed) {
@@ -363,7 +379,7 @@ float checked_display_mode(std::string_view name, std::string_view typed) {
     const ReadNumber number = read_whole_number(typed);
     if (number.kind == NumberKind::Number && (number.zero || number.value == 1))
         return number.zero ? 0.0f : 1.0f;
-    fail(std::string(name) + " " + printable(typed) + ": Darstellungsart muss 0 oder 1 sein");
+    fail(fill(tr("%s %s: the display mode must be 0 or 1"), {name, printable(typed)}));
 }
 
 CalcRequest parse_calc_args(int argc, char** argv) {
@@ -392,41 +408,47 @@ CalcRequest parse_calc_args(int argc, char** argv) {
     if (request.batch_file.empty())
         store_values(request, values);
     else if (!values.empty())
-        fail("--batch: die Werte stehen in der Datei, nicht auf der Befehlszeile (" +
-             quoted(values.front()) + ")");
+        fail(fill(tr("--batch: the values are in the file, not on the command line (%s)"),
+                  {quoted(values.front())}));
     check_combination(request);
     return request;
 }
 
 std::string calc_usage() {
-    return "Aufruf: kontur-calc [OPTIONEN] X1 Y1 R1 X2 Y2 R2 R3\n"
-           "       kontur-calc [OPTIONEN] --batch DATEI\n"
-           "Berechnet die Konturen der Kreise, die Kreis 1 (M1 = X1, Y1, Radius R1) und\n"
-           "Kreis 2 (M2 = X2, Y2, Radius R2) mit dem Radius R3 ber\xC3\xBChren.\n"
-           "\n"
-           "  --sectors A1 A2          Sektorwinkel in Grad (Vorgabe 60 60)\n"
-           "  --mode 0|1               Darstellungsart wie die Taste D (Vorgabe 0)\n"
-           "  --format text|csv|json   Ausgabe auf die Standardausgabe (Vorgabe text)\n"
-           "  --solution K.S           nur Fall K, L\xC3\xB6sung S (3.1: Fall 3, L\xC3\xB6sung 1)\n"
-           "  --profile K              nur Fall K, dazu sein geschlossenes Profil aus beiden\n"
-           "                           L\xC3\xB6sungen und den B\xC3\xB6gen der Kreise 1 und 2\n"
-           "  --dxf DATEI              die Konturen zus\xC3\xA4tzlich als DXF-Zeichnung\n"
-           "  --svg DATEI              die Konturen zus\xC3\xA4tzlich als SVG-Zeichnung\n"
-           "  --gcode DATEI            die Kontur der L\xC3\xB6sung von --solution oder das\n"
-           "                           Profil von --profile als G-Code\n" +
+    return std::string(
+               tr("Usage: kontur-calc [OPTIONS] X1 Y1 R1 X2 Y2 R2 R3\n"
+                  "       kontur-calc [OPTIONS] --batch FILE\n"
+                  "Computes the contours of the circles of radius R3 that touch circle 1\n"
+                  "(M1 = X1, Y1, radius R1) and circle 2 (M2 = X2, Y2, radius R2).\n"
+                  "\n"
+                  "  --sectors A1 A2          sector angles in degrees (default 60 60)\n"
+                  "  --mode 0|1               display mode, as the key D toggles it (default 0)\n"
+                  "  --format text|csv|json   what goes to standard output (default text)\n"
+                  "  --solution K.S           only case K, solution S (3.1: case 3, solution 1)\n"
+                  "  --profile K              only case K, with its closed profile of both\n"
+                  "                           solutions and the arcs of circles 1 and 2\n"
+                  "  --dxf FILE               also write the contours as a DXF drawing\n"
+                  "  --svg FILE               also write the contours as an SVG drawing\n"
+                  "  --gcode FILE             the contour of the --solution or the profile of\n"
+                  "                           --profile as G-code\n")) +
            machining_usage() +
-           "  --batch DATEI|-          eine Rechnung je Zeile (CSV: x1,y1,r1,x2,y2,r2,r3\n"
-           "                           und wahlweise a1,a2,mode); - liest die Standardeingabe\n"
-           "  --help                   diese Hilfe\n"
-           "  --version                die Version\n"
-           "\n"
-           "Werte von -999.999 bis 999.999, auf Tausendstel gehalten; Winkel 0 bis 360,\n"
-           "auf ganze Grad gerundet. Eine Zahl wird ganz gelesen (4abc ist keine Zahl).\n"
-           "Eine negative Zahl ist ein Wert, keine Option; -- beendet die Optionen.\n"
-           "Status: 0 gerechnet (auch ohne L\xC3\xB6sung), 1 Datei nicht les- oder schreibbar,\n"
-           "2 falscher Aufruf (auch eine falsche Kopfzeile des Stapels), 3 Zeilen des Stapels\n"
-           "abgewiesen (die \xC3\xBC"
-           "brigen sind gerechnet).\n";
+           tr("  --batch FILE|-           one calculation a line (CSV: x1,y1,r1,x2,y2,r2,r3\n"
+              "                           and optionally a1,a2,mode); - reads standard input\n"
+              "  --help                   this help\n"
+              "  --version                the version\n"
+              "\n") +
+           cases_explained() + "\n" +
+           fill(tr("The text output is German, as the screens: \"Eingegebene Werte\" entered\n"
+                   "values, \"Kreis\" circle, \"%s\" solution, \"keine %s\" no solution,\n"
+                   "\"Sektorwinkel\" sector angle, \"Darstellungsart\" display mode.\n"),
+                {SOLUTION_WORD, SOLUTION_WORD}) +
+           "\n" +
+           tr("Values from -999.999 to 999.999, kept to thousandths; angles 0 to 360,\n"
+              "rounded to whole degrees. A number is read whole (4abc is no number).\n"
+              "A negative number is a value, not an option; -- ends the options.\n"
+              "Status: 0 computed (also without a solution), 1 a file cannot be read or\n"
+              "written, 2 a wrong command line (also a wrong header of the batch), 3 lines of\n"
+              "the batch refused (the others are computed).\n");
 }
 
 }  // namespace kontur

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "files/printable.h"
+#include "language/language.h"
 #include "text/blanks.h"
 #include "text/numbers.h"
 
@@ -60,19 +61,18 @@ double measure_of(const char* option, std::string_view typed) {
     std::replace(number.begin(), number.end(), ',', '.');
     const double value = parse_number(number);
     if (text.empty() || number_length(number) != number.size() || !std::isfinite(value))
-        fail(std::string(option) + " " + quoted(typed) + ": keine Zahl");
+        fail(std::string(option) + " " + quoted(typed) + ": " + tr("not a number"));
     if (std::fabs(value) > GCODE_MAX_VALUE)
-        fail(std::string(option) + " " + quoted(typed) +
-             ": zu gro\xC3\x9F f\xC3\xBCr den G-Code (h\xC3\xB6"
-             "chstens " +
-             std::to_string(static_cast<long long>(GCODE_MAX_VALUE)) + " dem Betrag nach)");
+        fail(
+            fill(tr("%s %s: too large for the G-code (at most %s in magnitude)"),
+                 {option, quoted(typed), std::to_string(static_cast<long long>(GCODE_MAX_VALUE))}));
     return value;
 }
 
 double not_negative(const char* option, std::string_view typed) {
     const double value = measure_of(option, typed);
     if (gcode_written(value) < 0)
-        fail(std::string(option) + " " + quoted(typed) + ": darf nicht negativ sein");
+        fail(fill(tr("%s %s: must not be negative"), {option, quoted(typed)}));
     return value;
 }
 
@@ -80,16 +80,14 @@ double not_negative(const char* option, std::string_view typed) {
 double positive(const char* option, std::string_view typed, double (*written)(double)) {
     const double value = measure_of(option, typed);
     if (!(written(value) > 0))
-        fail(std::string(option) + " " + quoted(typed) +
-             ": muss gr\xC3\xB6\xC3\x9F"
-             "er als 0 sein (wie geschrieben)");
+        fail(fill(tr("%s %s: must be greater than 0 (as written)"), {option, quoted(typed)}));
     return value;
 }
 
 int tool_number_of(std::string_view typed) {
     const double value = measure_of("--tool", typed);
     if (value < 1 || value != std::floor(value))
-        fail("--tool " + quoted(typed) + ": eine Werkzeugnummer ist eine ganze Zahl ab 1");
+        fail(fill(tr("--tool %s: a tool number is a whole number from 1"), {quoted(typed)}));
     return static_cast<int>(value);
 }
 
@@ -103,8 +101,8 @@ ToolSide side_of(std::string_view typed) {
     for (const auto& [name, side] : NAMES)
         if (typed == name)
             return side;
-    fail("--side " + printable(typed) +
-         ": unbekannte Seite (on, left, right, outside oder inside)");
+    fail(fill(tr("--side %s: unknown side (on, left, right, outside or inside)"),
+              {printable(typed)}));
 }
 
 LengthUnit unit_of(std::string_view typed) {
@@ -112,7 +110,7 @@ LengthUnit unit_of(std::string_view typed) {
         return LengthUnit::Millimetre;
     if (typed == "inch")
         return LengthUnit::Inch;
-    fail("--units " + printable(typed) + ": unbekannte Einheit (mm oder inch)");
+    fail(fill(tr("--units %s: unknown unit (mm or inch)"), {printable(typed)}));
 }
 
 }  // namespace
@@ -166,37 +164,31 @@ bool take_machining_option(GcodeSettings& settings, int code, std::string_view v
 
 void check_machining(const GcodeSettings& settings) {
     if (gcode_written(settings.feed) <= 0)
-        fail(
-            "--feed: der Vorschub muss gr\xC3\xB6\xC3\x9F"
-            "er als 0 sein");
+        fail(tr("--feed: the feed must be greater than 0"));
     if (gcode_written(settings.safe_z) <= gcode_written(settings.depth))
-        fail(
-            "--safe-z: die sichere H\xC3\xB6he muss \xC3\xBC"
-            "ber der Tiefe (--depth) liegen");
+        fail(tr("--safe-z: the safe height must lie above the depth (--depth)"));
     if (gcode_pass_count(settings) > GCODE_MAX_PASSES)
-        fail("--step-down: " + std::to_string(gcode_pass_count(settings)) +
-             " Durchg\xC3\xA4nge bis zur Tiefe, h\xC3\xB6"
-             "chstens " +
-             std::to_string(GCODE_MAX_PASSES));
+        fail(fill(tr("--step-down: %s passes down to the depth, at most %s"),
+                  {std::to_string(gcode_pass_count(settings)), std::to_string(GCODE_MAX_PASSES)}));
 }
 
 std::string machining_usage() {
-    return "  --safe-z L               sichere H\xC3\xB6he des G-Codes (Vorgabe 5)\n"
-           "  --depth L                Tiefe des G-Codes (Vorgabe 0)\n"
-           "  --feed V                 Vorschub je Minute (Vorgabe 100)\n"
-           "  --plunge-feed V          Vorschub beim Eintauchen (Vorgabe: --feed)\n"
-           "  --step-down L            h\xC3\xB6"
-           "chstens so tief je Durchgang (Vorgabe: ein Durchgang)\n"
-           "  --tool-diameter D        Fr\xC3\xA4serdurchmesser: die Bahn liegt D/2 neben der "
-           "Linie\n"
-           "  --side SEITE             on, left, right (L\xC3\xB6sung, Vorgabe on),\n"
-           "                           outside, inside (Profil, Vorgabe outside)\n"
-           "  --conventional           Gegenlauf statt Gleichlauf (Spindel rechtsdrehend)\n"
-           "  --lead R                 Radius der Anfahr- und Abfahrb\xC3\xB6gen (Vorgabe D/2, 0 "
-           "keine)\n"
-           "  --tool N                 Werkzeugwechsel T N M6\n"
-           "  --spindle U_PRO_MIN      Spindel ein (M3 S...) und am Ende aus (M5)\n"
-           "  --units mm|inch          Einheit der eingegebenen Zahlen (Vorgabe mm)\n";
+    return tr(
+        "  --safe-z L               the G-code's safe height (default 5)\n"
+        "  --depth L                the G-code's cutting depth (default 0)\n"
+        "  --feed V                 feed per minute (default 100)\n"
+        "  --plunge-feed V          feed when plunging (default: --feed)\n"
+        "  --step-down L            at most this deep a pass (default: one pass)\n"
+        "  --tool-diameter D        cutter diameter: the path lies D/2 beside the line\n"
+        "  --side SIDE              on, left, right (solution, default on),\n"
+        "                           outside, inside (profile, default outside)\n"
+        "  --conventional           conventional instead of climb milling (spindle\n"
+        "                           clockwise)\n"
+        "  --lead R                 radius of the lead-in and lead-out arcs (default D/2,\n"
+        "                           0 none)\n"
+        "  --tool N                 tool change T N M6\n"
+        "  --spindle RPM            spindle on (M3 S...) and off at the end (M5)\n"
+        "  --units mm|inch          the unit of the entered numbers (default mm)\n");
 }
 
 }  // namespace kontur

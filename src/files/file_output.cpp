@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "files/printable.h"
+#include "language/language.h"
 
 namespace kontur {
 
@@ -27,8 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void fail(const std::string& path, int error) {
-    throw FileWriteError(printable(path) + ": kann nicht geschrieben werden (" +
-                         std::strerror(error) + ")");
+    throw FileWriteError(
+        fill(tr("%s: cannot be written (%s)"), {printable(path), std::strerror(error)}));
 }
 
 // Every catchable signal whose default action ends the process.
@@ -122,14 +123,14 @@ class SignalGuard {
 // What a name that exists and is no regular file is, for the message.
 const char* kind_of(mode_t mode) {
     if (S_ISDIR(mode))
-        return "ein Ordner";
+        return tr("a folder");
     if (S_ISFIFO(mode))
-        return "eine benannte Pipe (FIFO)";
+        return tr("a named pipe (FIFO)");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "ein Ger\xC3\xA4t";
+        return tr("a device");
     if (S_ISSOCK(mode))
-        return "ein Socket";
-    return "keine gew\xC3\xB6hnliche Datei";
+        return tr("a socket");
+    return tr("no regular file");
 }
 
 // The file path names once its symbolic links are followed: the link's
@@ -169,8 +170,8 @@ Target target_of(const std::string& path) {
     Target target{path, followed(path)};
     target.exists = stat(target.file.c_str(), &target.status) == 0;
     if (target.exists && !S_ISREG(target.status.st_mode))
-        throw FileWriteError(printable(path) + ": ist " + kind_of(target.status.st_mode) +
-                             ", keine Datei; nicht geschrieben, bleibt unver\xC3\xA4ndert");
+        throw FileWriteError(fill(tr("%s: is %s, not a file; not written, left as it is"),
+                                  {printable(path), kind_of(target.status.st_mode)}));
     if (target.exists && faccessat(AT_FDCWD, target.file.c_str(), W_OK, AT_EACCESS) != 0)
         fail(path, errno);
     return target;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <new>
 
+#include "language/language.h"
+
 namespace kontur {
 
 namespace {
@@ -33,11 +35,11 @@ void write_png_into(std::string& bytes, const std::uint8_t* pixels, int width, i
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        throw PngError("kein Speicher für das PNG-Bild");
+        throw PngError(tr("no memory for the PNG picture"));
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw PngError("das PNG-Bild kann nicht erzeugt werden");
+        throw PngError(tr("the PNG picture cannot be made"));
     }
     png_set_write_fn(png, &bytes, append_to_string, nothing_to_flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,

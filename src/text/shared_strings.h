@@ -17,4 +17,8 @@ inline constexpr const char* NO_SOLUTION_TEXT = "Es gibt keine L\x94sung !";
 // The same text in UTF-8.
 std::string no_solution_text_utf8();
 
+// The four cases in words, with their German captions, and the screen's
+// orientation, for the help of the programs (UTF-8, in the user's language).
+std::string cases_explained();
+
 }  // namespace kontur

@@ -39,7 +39,8 @@ rm -rf "$contents"
 dpkg-deb -x "$package" "$contents"
 for file in usr/share/doc/kontur/copyright usr/share/doc/kontur/changelog.Debian.gz \
     usr/share/doc/kontur/LICENSE usr/share/doc/kontur/LICENSE.fonts \
-    usr/share/kontur/ALPHAW.WRT usr/share/applications/kontur.desktop; do
+    usr/share/kontur/ALPHAW.WRT usr/share/applications/kontur.desktop \
+    usr/share/locale/de/LC_MESSAGES/kontur.mo; do
     [ -f "$contents/$file" ] || fail "holds no $file"
 done
 programs=0

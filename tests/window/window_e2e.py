@@ -831,8 +831,9 @@ def play(options, steps, record, work, deadline):
         try:
             xvfb, display = start_xvfb(options.xvfb, xvfb_log, deadline)
             env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY",)}
+            # The titles are checked in German.
             env.update(DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="disk",
-                       SDL_DISKAUDIOFILE=audio_path)
+                       SDL_DISKAUDIOFILE=audio_path, LANGUAGE="de")
             # In a sanitizer build, the leak check at exit reports what the system's
             # D-Bus and graphics libraries keep (some of it in libraries already
             # unloaded, so it cannot be suppressed by name). Our own code's leaks are

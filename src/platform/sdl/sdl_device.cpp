@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "icon/icon.h"
+#include "language/language.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "present/frame_pixels.h"
 #include "present/scaled_pixels.h"
@@ -74,6 +75,8 @@ bool draws_into_memory(const char* driver) {
 }
 
 constexpr const char* WINDOW_TITLE = "Konturberechnungsprogramm (Kreise)";
+// The title of a result page begins with the program's name.
+constexpr const char* TITLE_LEAD = "Kontur \u2013 ";
 
 bool is_fullscreen_toggle(const SDL_Keysym& sym) {
     return (sym.sym == SDLK_RETURN || sym.sym == SDLK_KP_ENTER) && (sym.mod & KMOD_ALT) != 0;
@@ -162,7 +165,7 @@ SdlDevice::SdlDevice() {
     if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
         const std::string reason = SDL_GetError();
         release();
-        throw std::runtime_error("cannot open a window: " + reason);
+        throw std::runtime_error(fill(tr("cannot open a window: %s"), {reason}));
     }
     title_ = WINDOW_TITLE;
     set_icon();
@@ -193,14 +196,14 @@ void SdlDevice::open_video() {
     // Probing the video back ends prints their complaints (no XDG_RUNTIME_DIR, no
     // Wayland socket) on standard error; the program says itself what went wrong.
     if (with_quiet_stderr([] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }) != 0)
-        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+        throw std::runtime_error(fill(tr("cannot open a window: %s"), {SDL_GetError()}));
     // Without a display SDL falls back to a driver that draws into memory: a window
     // nobody can see, waiting for keys nobody can type. Only a user who asked for
     // such a driver gets it.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr &&
         draws_into_memory(SDL_GetCurrentVideoDriver())) {
         SDL_Quit();
-        throw std::runtime_error("found no display to open a window on");
+        throw std::runtime_error(tr("found no display to open a window on"));
     }
 }
 
@@ -314,7 +317,9 @@ void SdlDevice::set_title(const std::string& title) {
 
 void SdlDevice::show_screen_title() {
     const std::optional<int> mode = save_ != nullptr ? save_->page_display_mode() : std::nullopt;
-    set_title(mode ? "Kontur – Darstellungsart " + std::to_string(*mode) : WINDOW_TITLE);
+    set_title(mode ? std::string(TITLE_LEAD) +
+                         fill(tr("Darstellungsart %s (display mode)"), {std::to_string(*mode)})
+                   : WINDOW_TITLE);
 }
 
 void SdlDevice::save_on_request() {

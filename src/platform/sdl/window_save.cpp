@@ -6,10 +6,18 @@
 #include "calculation/calculation.h"
 #include "files/file_output.h"
 #include "files/printable.h"
+#include "language/language.h"
 #include "platform/sdl/saved_calculation.h"
 #include "png/png_image.h"
 
 namespace kontur {
+
+namespace {
+
+// Every title of a save begins with the program's name.
+constexpr const char* TITLE_LEAD = "Kontur \u2013 ";
+
+}  // namespace
 
 void WindowSave::results_shown(const ProgramState& state) {
     input_ = state.input;
@@ -36,14 +44,14 @@ std::string WindowSave::save(const Frame& shown) const {
     try {
         const std::string stem = free_save_stem(folder.string(), local);
         save_calculation(calculate(*input_, display_mode_), frame_png(shown), stem);
-        std::string title = "Kontur – gespeichert: " + printable(stem);
+        std::string title = std::string(TITLE_LEAD) + fill(tr("saved: %s"), {printable(stem)});
         for (const char* extension : SAVED_EXTENSIONS)
             title += (extension == SAVED_EXTENSIONS[0] ? "" : ", ") + std::string(extension);
         return title;
     } catch (const FileWriteError& error) {
-        return std::string("Kontur – nicht gespeichert: ") + error.what();
+        return std::string(TITLE_LEAD) + fill(tr("not saved: %s"), {error.what()});
     } catch (const PngError& error) {
-        return std::string("Kontur – nicht gespeichert: ") + error.what();
+        return std::string(TITLE_LEAD) + fill(tr("not saved: %s"), {error.what()});
     }
 }
 
