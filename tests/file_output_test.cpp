@@ -210,8 +210,8 @@ TEST(FileOutput, AFileThisUserMayNotWriteIsRefused) {
     std::ofstream(target) << "old";
     chmod(target.c_str(), 0444);
     if (geteuid() != 0) {
-        EXPECT_EQ(refusal(target),
-                  target.string() + ": kann nicht geschrieben werden (Permission denied)");
+        EXPECT_EQ(refusal(target), target.string() + ": kann nicht geschrieben werden (" +
+                                       std::strerror(EACCES) + ")");
         EXPECT_EQ(content_of(target), "old");
         return;
     }
@@ -219,8 +219,8 @@ TEST(FileOutput, AFileThisUserMayNotWriteIsRefused) {
     for (const mode_t mode : {mode_t{0444}, mode_t{0644}}) {
         SCOPED_TRACE(mode);
         chmod(target.c_str(), mode);
-        EXPECT_EQ(refusal_as_nobody(target),
-                  target.string() + ": kann nicht geschrieben werden (Permission denied)");
+        EXPECT_EQ(refusal_as_nobody(target), target.string() + ": kann nicht geschrieben werden (" +
+                                                 std::strerror(EACCES) + ")");
         EXPECT_EQ(content_of(target), "old");
         EXPECT_EQ(names_in(dir), std::vector<std::string>{"k.dxf"});
     }
@@ -416,8 +416,8 @@ TEST(FileOutput, FilesWrittenTogetherAreAllOrNothing) {
                               {(dir / "d.png").string(), big},
                               {(dir / "e.json").string(), "e"}});
     });
-    EXPECT_EQ(message,
-              (dir / "d.png").string() + ": kann nicht geschrieben werden (File too large)");
+    EXPECT_EQ(message, (dir / "d.png").string() + ": kann nicht geschrieben werden (" +
+                           std::strerror(EFBIG) + ")");
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.dxf", "b.svg"}));
     EXPECT_EQ(content_of(dir / "b.svg"), "b");
 

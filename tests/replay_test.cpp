@@ -98,8 +98,9 @@ TEST(Replay, AShotThatCannotBeWrittenIsAFault) {
     const fs::path dir = fresh_dir("shot-fault");
     const fs::path script = write_script(dir, "shot first\nkey Enter\n");
     fs::create_directory(dir / "first.png");
-    const kontur::testing::ProcessResult run =
-        kontur::testing::run_process({KONTUR_REPLAY, "--out", dir.string(), script.string()});
+    // In German, the wording the other programs' tests check too.
+    const kontur::testing::ProcessResult run = kontur::testing::run_process(
+        {"env", "LANGUAGE=de", KONTUR_REPLAY, "--out", dir.string(), script.string()});
     EXPECT_EQ(run.status, 1);
     const std::string message = (dir / "first.png").string() +
                                 ": ist ein Ordner, keine Datei; nicht geschrieben, bleibt "

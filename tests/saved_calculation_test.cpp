@@ -5,16 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "files/file_output.h"
 #include "support/example_input.h"
 #include "support/full_disk.h"
+#include "support/german_messages.h"
 #include "support/scratch.h"
 
 namespace kontur {
 namespace {
+
+// The messages are checked in their German wording.
+const auto* const GERMAN = ::testing::AddGlobalTestEnvironment(new testing::GermanMessages);
 
 namespace fs = std::filesystem;
 
@@ -86,8 +92,8 @@ TEST(SavedCalculation, ASaveThatCannotWriteAllItsFilesLeavesNone) {
     const std::string png(limit + 4096, 'p');
     const std::string message = testing::write_error_with_room_for(
         limit, [&] { save_calculation(calculation, png, (folder / "k").string()); });
-    EXPECT_EQ(message,
-              (folder / "k.png").string() + ": kann nicht geschrieben werden (File too large)");
+    EXPECT_EQ(message, (folder / "k.png").string() + ": kann nicht geschrieben werden (" +
+                           std::strerror(EFBIG) + ")");
     EXPECT_TRUE(fs::is_empty(folder));
 }
 

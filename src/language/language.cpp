@@ -86,7 +86,7 @@ const char* tr(const char* english) {
 
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
     std::string out;
-    auto value = values.begin();
+    const auto* value = values.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' &&
             value != values.end()) {
