@@ -203,6 +203,22 @@ TEST(Calc, NegativeNumbersAndDoubleDashAreValues) {
     EXPECT_NE(plain.out.find("1,1,centre,"), std::string::npos);
 }
 
+// Zero as a spreadsheet or a CAD list writes it is the zero of "0", in every
+// output.
+TEST(Calc, ZeroWrittenAnyWayGivesTheOutputOfZero) {
+    const std::vector<std::string> rest = {"0", "2", "10", "0", "2", "8"};
+    for (const char* format : {"text", "json"}) {
+        const auto zero = calc(with({"--format", format, "0"}, rest));
+        ASSERT_EQ(zero.status, 0) << zero.err;
+        for (const char* typed : {"0.0", "-0", "0,000", "-0.000", ".0", "+0"}) {
+            SCOPED_TRACE(std::string(format) + " " + typed);
+            const auto run = calc(with({"--format", format, typed}, rest));
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, zero.out);
+        }
+    }
+}
+
 struct DrawingFiles {
     fs::path dir, dxf, svg;
 };
