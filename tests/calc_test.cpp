@@ -8,8 +8,8 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #ifdef KONTUR_RSVG_CONVERT
 #include <png.h>
@@ -575,11 +575,17 @@ TEST(Calc, NoDrawingHoldsALineWithoutLength) {
     ASSERT_EQ(solutions, 8u);
 
     const std::string svg = content_of(files.svg);
-    const std::regex svg_line(R"re(<line x1="([^"]*)" y1="([^"]*)" x2="([^"]*)" y2="([^"]*)"/>)re");
+    // Each <line>'s two ends, read by attribute name.
+    const auto attribute = [&svg](std::size_t from, std::string_view name) {
+        const std::size_t start = svg.find(std::string(name) + "=\"", from) + name.size() + 2;
+        return svg.substr(start, svg.find('"', start) - start);
+    };
     std::size_t svg_lines = 0;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), svg_line);
-         it != std::sregex_iterator(); ++it, ++svg_lines)
-        EXPECT_FALSE((*it)[1] == (*it)[3] && (*it)[2] == (*it)[4]) << (*it)[0];
+    for (std::size_t at = svg.find("<line "); at != std::string::npos;
+         at = svg.find("<line ", at + 1), ++svg_lines)
+        EXPECT_FALSE(attribute(at, "x1") == attribute(at, "x2") &&
+                     attribute(at, "y1") == attribute(at, "y2"))
+            << svg.substr(at, svg.find('>', at) - at);
     EXPECT_EQ(svg_lines, 4 * solutions);
 
     // Each LINE's start (10, 20) and end (11, 21), each ARC's radius (40).
