@@ -16,6 +16,7 @@
 #include "calculation/calculation.h"
 #include "cli/batch.h"
 #include "cli/calc_args.h"
+#include "export/chosen_gcode.h"
 #include "export/contours.h"
 #include "export/dxf_drawing.h"
 #include "export/gcode.h"
@@ -57,17 +58,6 @@ int print(const std::string& text) {
     return 0;
 }
 
-// The G-code program of the choice: the contour of its one solution, or the
-// profile of its case.
-std::string gcode_of(const kontur::CalcRequest& request, const kontur::Calculation& calculation,
-                     const kontur::ContourSet& contours, const kontur::CaseProfile* profile) {
-    const float mode = calculation.display.display_mode;
-    if (profile != nullptr)
-        return kontur::gcode_profile_program(calculation.input, mode, profile->case_index,
-                                             profile->arcs(), request.cut);
-    return kontur::gcode_program(calculation.input, mode, *contours.begin(), request.cut);
-}
-
 // The files asked for, name and content, of the contours the choice left and
 // the profile it asked for. Throws GcodeRefused before anything is written
 // when the program cannot be cut.
@@ -77,7 +67,8 @@ std::vector<std::pair<std::string, std::string>> drawings_of(const kontur::CalcR
                                                              const kontur::CaseProfile* profile) {
     std::vector<std::pair<std::string, std::string>> files;
     if (!request.gcode_file.empty() && !contours.empty())
-        files.emplace_back(request.gcode_file, gcode_of(request, calculation, contours, profile));
+        files.emplace_back(request.gcode_file,
+                           kontur::chosen_gcode(calculation, request.solution, request.cut));
     if (!request.dxf_file.empty())
         files.emplace_back(request.dxf_file,
                            kontur::dxf_drawing(calculation.input, contours, profile));

@@ -5,8 +5,10 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
+#include "cli/machining_options.h"
 #include "files/printable.h"
 #include "language/language.h"
 #include "page_keys/page_keys.h"
@@ -44,7 +46,7 @@ const char* key_meaning(const kontur::PageKey& row) {
 void print_help(const std::string& program_dir) {
     std::cout
         << kontur::tr(
-               "Usage: kontur [--save-dir DIR] | --help | --version\n"
+               "Usage: kontur [--save-dir DIR] [MACHINING OPTIONS] | --help | --version\n"
                "\n"
                "Computes every placement of a third circle of given radius that touches two\n"
                "given circles, and draws the contour the three circles form, with the values\n"
@@ -78,6 +80,14 @@ void print_help(const std::string& program_dir) {
                "The font file ALPHAW.WRT is taken from the first of these that exists:\n");
     for (const auto& candidate : kontur::glyph_font_candidates(program_dir))
         std::cout << "  " << (candidate.front() == '/' ? "" : "./") << candidate << '\n';
+    std::cout << '\n'
+              << kontur::tr(
+                     "In an enlarged view (keys 1 to 4) Ctrl+S also saves the G-code of the\n"
+                     "solution shown as kontur-DATE-TIME-loesung.ngc and that of its case's\n"
+                     "closed profile as kontur-DATE-TIME-profil.ngc, as kontur-calc --solution\n"
+                     "K.S --gcode and --profile K --gcode write them with the same machining\n"
+                     "options:\n")
+              << kontur::machining_usage();
     std::cout << kontur::tr(
         "\n"
         "Exit status: 0 when the program is ended with E or its window is closed;\n"
@@ -87,16 +97,19 @@ void print_help(const std::string& program_dir) {
 
 struct CommandLine {
     std::string save_dir = ".";
+    kontur::GcodeSettings cut;  // how the G-code of a save cuts
     std::optional<int> status;  // set when the program is not to run
 };
 
 // The program takes no arguments for its work, only where Ctrl+S saves;
 // --help and --version answer and end.
 CommandLine handle_command_line(int argc, char** argv) {
-    static const option OPTIONS[] = {{"help", no_argument, nullptr, 'h'},
-                                     {"version", no_argument, nullptr, 'V'},
-                                     {"save-dir", required_argument, nullptr, 's'},
-                                     {nullptr, 0, nullptr, 0}};
+    std::vector<option> options = {{"help", no_argument, nullptr, 'h'},
+                                   {"version", no_argument, nullptr, 'V'},
+                                   {"save-dir", required_argument, nullptr, 's'}};
+    const auto machining = kontur::machining_options();
+    options.insert(options.end(), machining.begin(), machining.end());
+    options.push_back({nullptr, 0, nullptr, 0});
     CommandLine line;
     // Arguments in the message show their control characters escaped.
     const auto refuse = [&line](const std::string& why) {
@@ -107,7 +120,7 @@ CommandLine handle_command_line(int argc, char** argv) {
     };
     opterr = 0;  // the refusals below are the one line a wrong option gets
     for (;;) {
-        const int choice = getopt_long(argc, argv, ":hV", OPTIONS, nullptr);
+        const int choice = getopt_long(argc, argv, ":hV", options.data(), nullptr);
         if (choice == -1)
             break;
         switch (choice) {
@@ -123,12 +136,24 @@ CommandLine handle_command_line(int argc, char** argv) {
                 line.save_dir = optarg;
                 break;
             case ':':
-                return refuse(kontur::fill(kontur::tr("%s needs a folder"),
+                return refuse(kontur::fill(optopt == 's' ? kontur::tr("%s needs a folder")
+                                                         : kontur::tr("%s needs a value"),
                                            {kontur::printable(argv[optind - 1])}));
             default:
+                try {
+                    if (kontur::take_machining_option(line.cut, choice, optarg ? optarg : ""))
+                        break;
+                } catch (const kontur::MachiningOptionError& error) {
+                    return refuse(error.what());
+                }
                 return refuse(kontur::fill(kontur::tr("unknown option %s"),
                                            {kontur::printable(argv[optind - 1])}));
         }
+    }
+    try {
+        kontur::check_machining(line.cut);
+    } catch (const kontur::MachiningOptionError& error) {
+        return refuse(error.what());
     }
     if (optind < argc)
         return refuse(kontur::fill(kontur::tr("takes no arguments, not %s"),
@@ -160,7 +185,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        kontur::WindowSave save(line.save_dir);
+        kontur::WindowSave save(line.save_dir, line.cut);
         kontur::SdlDevice device;
         device.save_with(save);
         kontur::Screen screen(device);

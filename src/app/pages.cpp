@@ -70,6 +70,19 @@ PanelLines shown_panel_lines(const ProgramState& state) {
     return values_panel_lines(state.input, state.results, paging, state.display.zoom_solution);
 }
 
+std::optional<EnlargedSolution> enlarged_solution(const ProgramState& state) {
+    if (!state.paging.zoom_shown())
+        return std::nullopt;
+    // The enlargement was chosen among the cases of the page's start.
+    PagingState paging = state.paging;
+    paging.shown_cases = paging.page_start_cases;
+    const PageCases cases = cases_on_page(state.results, paging);
+    if (cases.count == 0)
+        return std::nullopt;
+    return EnlargedSolution{case_index_of(cases.begin()->which),
+                            static_cast<int>(state.display.zoom_solution)};
+}
+
 std::string command_keys_acting(const ProgramState& state) {
     std::string acting;
     for (const PageKey& row : page_keys())

@@ -2,6 +2,7 @@
 // the command keys D, W, V and 1 to 4.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/program_state.h"
@@ -24,6 +25,15 @@ bool dispatch_command(Screen& screen, ProgramState& state, const std::string& ke
 
 // The lines of the values panel that the page drawn last holds.
 PanelLines shown_panel_lines(const ProgramState& state);
+
+// The solution an enlarged view shows: its case (0..3) and number (1 or 2).
+struct EnlargedSolution {
+    int case_index = 0;
+    int solution_number = 1;
+    bool operator==(const EnlargedSolution&) const = default;
+};
+// The solution of the enlarged view that stands; none on a page.
+std::optional<EnlargedSolution> enlarged_solution(const ProgramState& state);
 
 // The command keys (upper case, of D, W, V and 1 to 4) that act on the page
 // shown, in the legend's order; the others are refused.

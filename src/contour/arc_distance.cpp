@@ -3,27 +3,37 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 
 namespace kontur {
 
 namespace {
 
-constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
-// A direction this close to an arc's end (in degrees) counts as on the arc:
-// the ends are points of the arc, whatever their angles' last bits say.
+// A direction this close to an arc's end (as a fraction of a radian) counts
+// as on the arc: the ends are points of the arc, whatever their last bits say.
 constexpr double ANGLE_SLACK = 1e-9;
 
 double distance(ExactPoint a, ExactPoint b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// Whether the direction from the arc's centre to p lies within the arc.
+double cross(ExactPoint u, ExactPoint v) {
+    return u.x * v.y - u.y * v.x;
+}
+
+// Whether the direction from the arc's centre to p lies within the arc
+// (its ends included), without angles: seen counter-clockwise from the
+// arc's first end to its last, p's direction lies left of the first and
+// right of the last.
 bool within(const ExactArc& arc, ExactPoint p) {
-    double angle = std::atan2(p.y - arc.centre.y, p.x - arc.centre.x) * DEGREES_PER_RADIAN;
-    const double from_start = arc.ccw ? angle - arc.start_angle : arc.start_angle - angle;
-    angle = std::fmod(std::fmod(from_start, 360.0) + 360.0, 360.0);
-    return angle <= arc.sweep + ANGLE_SLACK || angle >= 360.0 - ANGLE_SLACK;
+    const ExactPoint start{arc.start.x - arc.centre.x, arc.start.y - arc.centre.y};
+    const ExactPoint end{arc.end.x - arc.centre.x, arc.end.y - arc.centre.y};
+    const ExactPoint from = arc.ccw ? start : end, to = arc.ccw ? end : start;
+    const ExactPoint v{p.x - arc.centre.x, p.y - arc.centre.y};
+    // The ends' own directions, whatever their last bits.
+    const double slack = ANGLE_SLACK * (std::fabs(v.x) + std::fabs(v.y)) * arc.radius;
+    const bool after_from = cross(from, v) >= -slack, before_to = cross(v, to) >= -slack;
+    // Up to half a turn the arc is where both hold, beyond it where either does.
+    return arc.sweep <= 180 ? after_from && before_to : after_from || before_to;
 }
 
 ExactPoint on_circle(const ExactArc& arc, ExactPoint unit, double sign) {

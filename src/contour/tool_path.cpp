@@ -1,5 +1,6 @@
 #include "contour/tool_path.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -155,10 +156,20 @@ ExactArc lead_out(ExactPoint p, ExactPoint t, double radius, bool left) {
 // The arc of the line the path comes closer to than the tool's radius, if any.
 std::optional<ExactArc> gouged_arc(std::span<const ExactArc> path, std::span<const ExactArc> line,
                                    double offset) {
+    const double limit = offset - GOUGE_SLACK;
     for (const ExactArc& cut : path)
-        for (const ExactArc& arc : line)
-            if (arc_distance(cut, arc) < offset - GOUGE_SLACK)
+        for (const ExactArc& arc : line) {
+            // Whole circles this far apart keep their arcs apart too: most
+            // pairs, the offsets of tangent circles among them, end here.
+            const double d =
+                std::sqrt((cut.centre.x - arc.centre.x) * (cut.centre.x - arc.centre.x) +
+                          (cut.centre.y - arc.centre.y) * (cut.centre.y - arc.centre.y));
+            if (std::fmax(d - cut.radius - arc.radius, std::fabs(cut.radius - arc.radius) - d) >=
+                limit)
+                continue;
+            if (arc_distance(cut, arc) < limit)
                 return arc;
+        }
     return std::nullopt;
 }
 
@@ -175,29 +186,32 @@ ExactArc reversed(const ExactArc& arc) {
 }
 
 ToolPath tool_path(std::span<const ExactArc> chain, const ToolPathRequest& request) {
-    ToolPath offset;
+    ToolPath path;
     if (request.offset == 0) {
         for (const ExactArc& arc : chain)
-            offset.storage[static_cast<std::size_t>(offset.count++)] = arc;
-    } else if (!add_offset_chain(offset, chain, request.offset, request.offset_left)) {
-        return offset;
-    }
-    ToolPath path;
-    PathBuilder builder(path);
-    const std::span<const ExactArc> arcs = offset.arcs();
-    if (arcs.empty())
+            PathBuilder(path).add(arc);
+    } else if (!add_offset_chain(path, chain, request.offset, request.offset_left)) {
         return path;
-    const bool leads = request.lead > 0;
-    const ExactArc first = request.reverse ? reversed(arcs.back()) : arcs.front();
-    const ExactArc last = request.reverse ? reversed(arcs.front()) : arcs.back();
-    if (leads)
-        builder.add(
-            lead_in(first.start, tangent_at(first, first.start), request.lead, request.lead_left));
-    for (std::size_t i = 0; i < arcs.size(); ++i)
-        builder.add(request.reverse ? reversed(arcs[arcs.size() - 1 - i]) : arcs[i]);
-    if (leads)
-        builder.add(
-            lead_out(last.end, tangent_at(last, last.end), request.lead, request.lead_left));
+    }
+    if (path.count == 0)
+        return path;
+    const auto begin = path.storage.begin(), end = begin + path.count;
+    if (request.reverse) {
+        std::reverse(begin, end);
+        std::transform(begin, end, begin, reversed);
+    }
+    if (request.lead > 0) {
+        const ExactArc& first = path.storage.front();
+        const ExactArc& last = *(end - 1);
+        const ExactArc in =
+            lead_in(first.start, tangent_at(first, first.start), request.lead, request.lead_left);
+        const ExactArc out =
+            lead_out(last.end, tangent_at(last, last.end), request.lead, request.lead_left);
+        std::copy_backward(begin, end, end + 1);
+        path.storage.front() = in;
+        ++path.count;
+        PathBuilder(path).add(out);
+    }
     if (request.offset > 0)
         path.gouged = gouged_arc(path.arcs(), chain, request.offset);
     if (path.gouged)

@@ -20,7 +20,7 @@ namespace kontur {
 inline constexpr int TOOL_ARC = 0;
 
 // A contour or a profile, a turn round each joint, and the two lead arcs.
-inline constexpr int MAX_TOOL_PATH_ARCS = 2 * (2 * MAX_CONTOUR_ARCS) + 2;
+inline constexpr int MAX_TOOL_PATH_ARCS = 2 * MAX_CONTOUR_ARCS + 2;
 
 struct ToolPathRequest {
     double offset = 0;        // the tool's radius; 0 keeps the centre on the chain
@@ -45,8 +45,8 @@ struct ToolPath {
     std::span<const ExactArc> arcs() const { return {storage.data(), std::size_t(count)}; }
 };
 
-// The tool's centre path of chain (at most 2 * MAX_CONTOUR_ARCS arcs, each
-// starting where the one before ends).
+// The tool's centre path of chain (a contour or a profile: at most
+// MAX_CONTOUR_ARCS arcs, each starting where the one before ends).
 ToolPath tool_path(std::span<const ExactArc> chain, const ToolPathRequest& request);
 
 // The arc travelled the other way.

@@ -26,7 +26,10 @@ Ctrl+S (`save` in the session) before any calculation must be refused with the
 tone; after one it must write the calculation's DXF, SVG and JSON, byte for byte what
 kontur-calc writes for the values the step names, and the screen as PNG, equal to the
 replay tool's shot, with the window's title saying where; the DXF is read back by
-ezdxf where the system's Python has it. The picture stays as it was, and the title
+ezdxf where the system's Python has it. In an enlarged view (`save K.S ARGS`) it
+must also write the G-code of the solution shown and of its case's profile, byte for
+byte what kontur-calc --solution K.S --gcode and --profile K --gcode write with the
+machining options the window was started with (`machining ARGS` in the session). The picture stays as it was, and the title
 is the program's again after the next key.
 
 Ends by itself: every wait is bounded by one overall deadline, and Xvfb and the
@@ -39,6 +42,7 @@ import array
 import ctypes
 import fcntl
 import os
+import re
 import select
 import signal
 import struct
@@ -116,8 +120,9 @@ class Save:
     that has gone (["unwritable"]), else the files of calc_args (the kontur-calc
     arguments of the calculation shown) and the screen."""
 
-    def __init__(self, calc_args):
+    def __init__(self, calc_args, enlarged=None):
         self.calc_args = calc_args
+        self.enlarged = enlarged  # "K.S" of the enlarged view, None on a page
 
 
 class Burst:
@@ -136,7 +141,8 @@ def key_of_name(name, line_number):
 
 
 def read_session(path):
-    steps = []
+    """The steps of the session and the machining options kontur starts with."""
+    steps, machining = [], []
     with open(path, encoding="utf-8") as session:
         for number, raw in enumerate(session, 1):
             line = raw.rstrip("\n")
@@ -153,13 +159,18 @@ def read_session(path):
                 steps.append(Fullscreen())
             elif word == "save":
                 args = rest.split()
-                steps.append(Save(None if args == ["refused"] else args))
+                if args and re.fullmatch(r"\d\.\d", args[0]):
+                    steps.append(Save(args[1:], args[0]))
+                else:
+                    steps.append(Save(None if args == ["refused"] else args))
+            elif word == "machining":
+                machining = rest.split()
             elif word == "burst":
                 count, _, name = rest.strip().partition(" ")
                 steps.append(Burst(int(count), key_of_name(name.strip(), number)))
             else:
                 raise Failure(f"session line {number}: unknown step {word!r}")
-    return steps
+    return steps, machining
 
 
 def shot_name(index):
@@ -578,6 +589,8 @@ RESTING_TITLES = (WINDOW_TITLE + " (Kreise)", MODE_TITLE + "…")
 SAVED_TITLE = "Kontur – gespeichert: "
 NOT_SAVED_TITLE = "Kontur – nicht gespeichert: "
 SAVED_EXTENSIONS = (".dxf", ".svg", ".json", ".png")
+# The G-code programs of a save in an enlarged view: the solution's and the profile's.
+SAVED_PROGRAMS = ("-loesung.ngc", "-profil.ngc")
 EZDXF_CHECK = """
 import sys, ezdxf
 from ezdxf import recover
@@ -628,6 +641,23 @@ def check_save_refused_by_folder(window, options, deadline):
     print(f"Ctrl+S into a folder that is gone: {title}")
 
 
+def check_saved_programs(step, options, stem, calc):
+    """The two G-code programs of a save in an enlarged view are kontur-calc's."""
+    case = step.enlarged.split(".")[0]
+    for end, choice in zip(SAVED_PROGRAMS, (["--solution", step.enlarged], ["--profile", case])):
+        want = calc + end
+        result = subprocess.run([options.calc, "--gcode", want] + choice + options.machining +
+                                step.calc_args, capture_output=True, timeout=30)
+        if result.returncode != 0:
+            raise Failure(f"kontur-calc {' '.join(choice)}: {result.stderr.decode()}")
+        with open(stem + end, "rb") as got, open(want, "rb") as wanted:
+            if got.read() != wanted.read():
+                raise Failure(f"{stem}{end} differs from what kontur-calc {' '.join(choice)} "
+                              f"{' '.join(options.machining + step.calc_args)} writes ({want})")
+    print(f"saved with Ctrl+S in the enlarged view {step.enlarged}: both G-code programs are "
+          f"kontur-calc's")
+
+
 def check_save(step, window, options, want_png, work, deadline):
     """Ctrl+S after a calculation: the title names the files, which hold what
     kontur-calc and the replay tool make of the same calculation and screen."""
@@ -636,7 +666,8 @@ def check_save(step, window, options, want_png, work, deadline):
         raise Failure(f"Ctrl+S did not save: the title says {title!r}")
     stem = title[len(SAVED_TITLE):].split(",")[0][:-len(SAVED_EXTENSIONS[0])]
     saved = sorted(os.listdir(options.save_dir))
-    want_names = sorted(os.path.basename(stem) + e for e in SAVED_EXTENSIONS)
+    ends = SAVED_EXTENSIONS + (SAVED_PROGRAMS if step.enlarged else ())
+    want_names = sorted(os.path.basename(stem) + e for e in ends)
     if os.path.dirname(stem) != options.save_dir or saved != want_names:
         raise Failure(f"the title says {title!r}; the folder holds {saved}")
     calc = os.path.join(work, "calc")
@@ -653,6 +684,8 @@ def check_save(step, window, options, want_png, work, deadline):
                               f"{' '.join(step.calc_args)} writes ({calc}{extension})")
     if read_indexed_png(stem + ".png") != want_png:
         raise Failure(f"{stem}.png is not the replay tool's shot of the same screen")
+    if step.enlarged:
+        check_saved_programs(step, options, stem, calc)
     if options.ezdxf_python:
         read = subprocess.run([options.ezdxf_python, "-c", EZDXF_CHECK, stem + ".dxf"],
                               capture_output=True, text=True, timeout=60)
@@ -850,7 +883,8 @@ def play(options, steps, record, work, deadline):
             window_manager = desktop.start_window_manager(options.window_manager, options.xprop,
                                                           display, xvfb_log, die_with_parent)
             tones = ToneTracker(audio_path)
-            kontur = subprocess.Popen([options.kontur, "--save-dir", options.save_dir], cwd=work,
+            kontur = subprocess.Popen([options.kontur, "--save-dir", options.save_dir] +
+                                      options.machining, cwd=work,
                                       env=env,
                                       stdin=subprocess.DEVNULL, stdout=kontur_log,
                                       stderr=kontur_log, preexec_fn=die_with_parent)
@@ -882,7 +916,12 @@ def play(options, steps, record, work, deadline):
                         if os.listdir(options.save_dir):
                             raise Failure("Ctrl+S before any calculation wrote files")
                     else:
-                        check_save(step, window, options, expected(key_index), work, deadline)
+                        stem = check_save(step, window, options, expected(key_index), work,
+                                          deadline)
+                        # The next save finds the folder empty again.
+                        for name in os.listdir(options.save_dir):
+                            if name.startswith(os.path.basename(stem)):
+                                os.remove(os.path.join(options.save_dir, name))
                         # The page stays, and the title says its display mode again.
                         mode = (step.calc_args[step.calc_args.index("--mode") + 1]
                                 if "--mode" in step.calc_args else "0")
@@ -1017,7 +1056,7 @@ def main():
     else:
         os.makedirs(options.save_dir)
     try:
-        steps = read_session(options.session)
+        steps, options.machining = read_session(options.session)
         script = os.path.join(work, "replay.txt")
         write_replay_script(steps, script)
         record = run_replay(options.replay, script, work, deadline)

@@ -25,7 +25,7 @@ bool stem_taken(const std::string& stem) {
     for (const char* extension : SAVED_EXTENSIONS)
         if (name_taken(stem + extension))
             return true;
-    return false;
+    return name_taken(stem + SAVED_SOLUTION_GCODE) || name_taken(stem + SAVED_PROFILE_GCODE);
 }
 
 }  // namespace
@@ -51,13 +51,16 @@ std::string free_save_stem(const std::string& folder, const std::tm& local_time)
 }
 
 std::vector<std::string> save_calculation(const Calculation& calculation,
-                                          const std::string& screen_png, const std::string& stem) {
+                                          const std::string& screen_png, const std::string& stem,
+                                          const std::vector<SavedExtra>& extras) {
     CalculationFiles files = calculation_files(calculation);
     const std::string contents[] = {std::move(files.dxf), std::move(files.svg),
                                     std::move(files.json), screen_png};
     std::vector<FileToWrite> files_to_write;
     for (std::size_t i = 0; i < std::size(SAVED_EXTENSIONS); ++i)
         files_to_write.push_back({stem + SAVED_EXTENSIONS[i], contents[i]});
+    for (const SavedExtra& extra : extras)
+        files_to_write.push_back({stem + extra.suffix, extra.content});
     write_files_together(files_to_write);
     std::vector<std::string> written;
     for (const FileToWrite& file : files_to_write)

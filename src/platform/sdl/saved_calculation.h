@@ -20,6 +20,16 @@ CalculationFiles calculation_files(const Calculation& calculation);
 
 // The extensions of a save, in the order it writes them.
 inline constexpr const char* SAVED_EXTENSIONS[] = {".dxf", ".svg", ".json", ".png"};
+// What a save in an enlarged view adds to the name of its two G-code
+// programs: the solution shown and its case's closed profile.
+inline constexpr const char* SAVED_SOLUTION_GCODE = "-loesung.ngc";
+inline constexpr const char* SAVED_PROFILE_GCODE = "-profil.ngc";
+
+// A further file of a save: the end of its name after the stem, and its content.
+struct SavedExtra {
+    std::string suffix;
+    std::string content;
+};
 
 // "kontur-YYYYMMDD-HHMMSS" of a local time.
 std::string save_name(const std::tm& local_time);
@@ -30,10 +40,11 @@ std::string save_name(const std::tm& local_time);
 std::string free_save_stem(const std::string& folder, const std::tm& local_time);
 
 // Writes stem + each extension: the calculation's files and screen_png (the
-// screen as shown, made by the platform), all or none: returns the paths
-// written; throws FileWriteError naming the file that cannot be written, and
-// then none of them is left.
+// screen as shown, made by the platform), then stem + each extra's suffix, all
+// or none: returns the paths written; throws FileWriteError naming the file
+// that cannot be written, and then none of them is left.
 std::vector<std::string> save_calculation(const Calculation& calculation,
-                                          const std::string& screen_png, const std::string& stem);
+                                          const std::string& screen_png, const std::string& stem,
+                                          const std::vector<SavedExtra>& extras = {});
 
 }  // namespace kontur
