@@ -1,5 +1,5 @@
 # Fails when FIRST/kontur.js and SECOND/kontur.js differ in more than the
-# path and the random id each gives its kontur.data: the page loads one
+# path and the id each may give its kontur.data: the page loads one
 # kontur.js for either kontur.wasm, so both builds must expect the same
 # imports and exports.
 foreach(build FIRST SECOND)
