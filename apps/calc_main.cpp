@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,12 +47,21 @@ std::string report_of(const kontur::CalcRequest& request, const kontur::Calculat
     return kontur::text_report(calculation, request.solution);
 }
 
+// "kontur-calc: " and the message on standard error. The program writes
+// through write_all alone, so that it starts without the stream library's
+// set-up.
+void complain(std::string_view message) {
+    std::string line = "kontur-calc: ";
+    line += message;
+    line += '\n';
+    (void)kontur::write_all(STDERR_FILENO, line);
+}
+
 // Standard output that cannot take the text (a full disk, a closed pipe) is a
 // failed write, not a success.
 int print(const std::string& text) {
-    std::cout << text << std::flush;
-    if (!std::cout) {
-        std::cerr << "kontur-calc: " << kontur::tr("standard output cannot be written") << '\n';
+    if (!kontur::write_all(STDOUT_FILENO, text)) {
+        complain(kontur::tr("standard output cannot be written"));
         return STATUS_FILE_ERROR;
     }
     return 0;
@@ -85,7 +94,7 @@ bool write_drawings(const std::vector<std::pair<std::string, std::string>>& file
         try {
             kontur::write_file_whole(file, content);
         } catch (const kontur::FileWriteError& error) {
-            std::cerr << "kontur-calc: " << error.what() << '\n';
+            complain(error.what());
             written = false;
         }
     }
@@ -102,10 +111,8 @@ int run_batch(const kontur::CalcRequest& request) {
     const int input =
         from_stdin ? STDIN_FILENO : open(request.batch_file.c_str(), O_RDONLY | O_CLOEXEC);
     if (input < 0) {
-        std::cerr << "kontur-calc: "
-                  << kontur::fill(kontur::tr("%s: cannot be read (%s)"),
-                                  {kontur::printable(request.batch_file), std::strerror(errno)})
-                  << '\n';
+        complain(kontur::fill(kontur::tr("%s: cannot be read (%s)"),
+                              {kontur::printable(request.batch_file), std::strerror(errno)}));
         return STATUS_FILE_ERROR;
     }
     kontur::BatchSettings settings;
@@ -133,7 +140,7 @@ int main(int argc, char** argv) {
     try {
         request = kontur::parse_calc_args(argc, argv);
     } catch (const kontur::CalcArgsError& error) {
-        std::cerr << "kontur-calc: " << error.what() << '\n';
+        complain(error.what());
         return STATUS_BAD_ARGUMENTS;
     }
     if (request.show_help)
@@ -145,7 +152,7 @@ int main(int argc, char** argv) {
 
     const kontur::Calculation calculation = kontur::calculate(request.input, request.display_mode);
     if (!kontur::choice_is_solved(calculation.results, request.solution)) {
-        std::cerr << "kontur-calc: " << kontur::unsolved_choice_text(request.solution) << '\n';
+        complain(kontur::unsolved_choice_text(request.solution));
         return STATUS_BAD_ARGUMENTS;
     }
     // The one place the choice is applied to the drawings: every writer gets
@@ -155,9 +162,7 @@ int main(int argc, char** argv) {
     const std::optional<kontur::CaseProfile> chosen_profile =
         kontur::chosen_profile(calculation, contours, request.solution);
     if (chosen_profile && !chosen_profile->exists()) {
-        std::cerr << "kontur-calc: "
-                  << kontur::profile_refusal_text(calculation, request.solution, *chosen_profile)
-                  << '\n';
+        complain(kontur::profile_refusal_text(calculation, request.solution, *chosen_profile));
         return STATUS_BAD_ARGUMENTS;
     }
     const kontur::CaseProfile* profile = chosen_profile ? &*chosen_profile : nullptr;
@@ -166,7 +171,7 @@ int main(int argc, char** argv) {
         if (writes_drawings(request))
             files = drawings_of(request, calculation, contours, profile);
     } catch (const kontur::GcodeRefused& refused) {
-        std::cerr << "kontur-calc: " << refused.what() << '\n';
+        complain(refused.what());
         return STATUS_BAD_ARGUMENTS;
     }
     const bool drawings_written = write_drawings(files);
