@@ -35,6 +35,17 @@ foreach(page IN LISTS KONTUR_MANUAL_PAGES)
   list(APPEND KONTUR_COMPRESSED_FILES "${compressed}")
   install(FILES "${compressed}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}")
 endforeach()
+# The German pages, docs/man/de/NAME.SECTION, go to share/man/de/manSECTION.
+file(GLOB KONTUR_GERMAN_MANUAL_PAGES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/docs/man/de/*.[1-9]")
+file(MAKE_DIRECTORY "${KONTUR_PACKAGE_FILES}/man/de")
+foreach(page IN LISTS KONTUR_GERMAN_MANUAL_PAGES)
+  get_filename_component(page_name "${page}" NAME)
+  string(REGEX MATCH "[1-9]$" section "${page_name}")
+  set(compressed "${KONTUR_PACKAGE_FILES}/man/de/${page_name}.gz")
+  kontur_gzip("${page}" "${compressed}")
+  list(APPEND KONTUR_COMPRESSED_FILES "${compressed}")
+  install(FILES "${compressed}" DESTINATION "${CMAKE_INSTALL_MANDIR}/de/man${section}")
+endforeach()
 
 # --- Licences, copyright file and changelog ---------------------------------------------
 # A licence text as the body of a copyright-format paragraph: every line

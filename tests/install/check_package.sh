@@ -48,6 +48,7 @@ for program in "$contents"/usr/bin/*; do
     programs=$((programs + 1))
     name=$(basename "$program")
     [ -f "$contents/usr/share/man/man1/$name.1.gz" ] || fail "no manual page for $name"
+    [ -f "$contents/usr/share/man/de/man1/$name.1.gz" ] || fail "no German manual page for $name"
     if grep -q "/usr/local" "$program"; then
         fail "$name was built for /usr/local"
     fi

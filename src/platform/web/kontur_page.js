@@ -476,6 +476,31 @@ var KonturPage = (function () {
 
   // --- Wiring -----------------------------------------------------------------------
 
+  // The explanation of the cases in the visitor's language: German when the
+  // first of navigator.languages that is German or English is German, else
+  // English; open where the screen has room, folded on a phone.
+  function showCases() {
+    var cases = document.getElementById('cases');
+    if (!cases)
+      return;
+    var languages = navigator.languages || [navigator.language || ''];
+    var chosen = 'en';
+    for (var i = 0; i < languages.length; ++i) {
+      var tag = String(languages[i]).toLowerCase();
+      if (tag.indexOf('de') === 0) {
+        chosen = 'de';
+        break;
+      }
+      if (tag.indexOf('en') === 0)
+        break;
+    }
+    cases.querySelectorAll('[data-language]').forEach(function (part) {
+      part.hidden = part.getAttribute('data-language') !== chosen;
+    });
+    cases.open = window.matchMedia('(min-width: 900px)').matches;
+  }
+  showCases();
+
   page.hidden = false;
   fullscreenButton.hidden = !document.fullscreenEnabled;
   window.addEventListener('keydown', onKeyDown);
