@@ -9,9 +9,13 @@
 #include <sstream>
 
 #include "support/example_input.h"
+#include "support/german_messages.h"
 
 namespace kontur {
 namespace {
+
+// The refusals are checked in their German wording.
+const auto* const GERMAN = ::testing::AddGlobalTestEnvironment(new testing::GermanMessages);
 
 ExactArc arc_of(ExactPoint centre, double radius, double start_angle, double sweep, bool ccw) {
     const double end_angle = start_angle + (ccw ? sweep : -sweep);

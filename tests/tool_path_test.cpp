@@ -161,6 +161,30 @@ TEST(ToolPath, APathThatWouldCutIntoTheLineIsRefused) {
         EXPECT_FALSE(tool_path(contour.arcs(), {0.5, true, false, 0.5, true}).gouged);
 }
 
+// Two arcs that meet at a corner, turning right: the tool on the left goes
+// round the corner, on the right it would have to reach into it.
+TEST(ToolPath, ACornerIsGoneRoundOutsideAndRefusedInside) {
+    const double r = std::sqrt(2.0);
+    const ExactArc up{CIRCLE_1, {-1, 0}, 1, {-1, -1}, {0, 0}, 270, 0, 90, true};
+    const ExactArc right{THIRD_CIRCLE, {1, 1}, r, {0, 0}, {1, 1 - r}, 225, 270, 45, true};
+    const ExactArc corner[] = {up, right};
+    const ToolPath outside = tool_path(corner, {0.25, true, false, 0, true});
+    ASSERT_EQ(outside.count, 3);
+    const ExactArc& round = outside.arcs()[1];
+    EXPECT_EQ(round.circle, TOOL_ARC);
+    EXPECT_EQ(round.centre, (ExactPoint{0, 0}));
+    EXPECT_EQ(round.radius, 0.25);
+    EXPECT_FALSE(round.ccw);
+    EXPECT_EQ(round.start, outside.arcs()[0].end);
+    EXPECT_EQ(round.end, outside.arcs()[2].start);
+    EXPECT_NEAR(round.sweep, 135, 1e-9);  // from the left of up to the left of down-right
+    EXPECT_FALSE(outside.gouged);
+
+    const ToolPath inside = tool_path(corner, {0.25, false, false, 0, true});
+    EXPECT_EQ(inside.count, 0);
+    EXPECT_EQ(inside.inner_corner, (ExactPoint{0, 0}));
+}
+
 // Distances between arcs: crossing, beside each other, end to arc, concentric.
 TEST(ArcDistance, IsTheGapBetweenTheNearestPoints) {
     const auto arc = [](ExactPoint c, double r, double from, double sweep, bool ccw) {

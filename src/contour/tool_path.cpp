@@ -51,14 +51,28 @@ class PathBuilder {
     ToolPath& path_;
 };
 
-bool turns_back(const ExactArc& before, const ExactArc& after) {
+// How the offsets of two arcs meet at their joint: on one point where the
+// chain runs on tangentially; round the joint where the chain turns away
+// from the tool's side or back on itself (a corner the tool goes round, or a
+// cusp); not at all where it turns towards the tool's side, into a corner no
+// round tool reaches.
+enum class Joint { Tangent, Round, Inner };
+
+// Below this the directions at a joint count as the same line.
+constexpr double TANGENT_SLACK = 1e-9;
+
+Joint joint_of(const ExactArc& before, const ExactArc& after, bool left) {
     const ExactPoint a = tangent_at(before, before.end), b = tangent_at(after, after.start);
-    return a.x * b.x + a.y * b.y < 0;
+    const double turn = a.x * b.y - a.y * b.x, along = a.x * b.x + a.y * b.y;
+    if (std::fabs(turn) <= TANGENT_SLACK)
+        return along > 0 ? Joint::Tangent : Joint::Round;
+    // A left turn puts the corner's inside on the left.
+    return (turn > 0) == left ? Joint::Inner : Joint::Round;
 }
 
-// Where a chain turns back on itself (a cusp, where two arcs touch with
-// opposite directions), the offsets of the two arcs lie on either side of the
-// joint: the tool goes round the joint on a half-circle of the offset.
+// The tool's way round a joint it keeps outside of: an arc of the offset
+// round the joint, from the end of one offset arc to the start of the next,
+// turning away from the tool's side.
 ExactArc round_the_joint(ExactPoint joint, ExactPoint from, ExactPoint to, double offset,
                          bool left) {
     ExactArc arc;
@@ -69,14 +83,37 @@ ExactArc round_the_joint(ExactPoint joint, ExactPoint from, ExactPoint to, doubl
     arc.end = to;
     arc.start_angle = degrees_of({from.x - joint.x, from.y - joint.y});
     arc.end_angle = degrees_of({to.x - joint.x, to.y - joint.y});
-    arc.sweep = 2 * QUARTER_TURN;
-    arc.ccw = !left;  // round the tip, away from the side the tool keeps
+    arc.ccw = !left;
+    const double turn = arc.ccw ? arc.end_angle - arc.start_angle : arc.start_angle - arc.end_angle;
+    arc.sweep = turn < 0 ? turn + 4 * QUARTER_TURN : turn;
     return arc;
 }
 
-// The chain's arcs offset into path; false, with path.vanishing set, when one vanishes.
-bool add_offset_chain(ToolPath& path, std::span<const ExactArc> chain, double offset, bool left) {
+// Joins the offset arc moved to the path's last arc, which offsets before;
+// false, with path.inner_corner set, where they cannot be joined.
+bool join(ToolPath& path, const ExactArc& before, const ExactArc& after, ExactArc& moved,
+          double offset, bool left) {
     PathBuilder builder(path);
+    ExactArc& last = builder.at(path.count - 1);
+    switch (joint_of(before, after, left)) {
+        case Joint::Tangent:
+            // Tangent neighbours share the joint's offset: the start is the end before.
+            moved.start = last.end;
+            return true;
+        case Joint::Round:
+            builder.add(round_the_joint(after.start, last.end, moved.start, offset, left));
+            return true;
+        case Joint::Inner:
+            break;
+    }
+    path.inner_corner = after.start;
+    path.count = 0;
+    return false;
+}
+
+// The chain's arcs offset into path; false, with path.vanishing or
+// path.inner_corner set, when one vanishes or a corner cannot be cut.
+bool add_offset_chain(ToolPath& path, std::span<const ExactArc> chain, double offset, bool left) {
     const ExactArc* before = nullptr;
     for (const ExactArc& arc : chain) {
         // To the left of a counter-clockwise arc lies its centre.
@@ -90,24 +127,18 @@ bool add_offset_chain(ToolPath& path, std::span<const ExactArc> chain, double of
         moved.radius = radius;
         moved.start = moved_to_radius(arc, arc.start, radius);
         moved.end = moved_to_radius(arc, arc.end, radius);
-        if (before != nullptr) {
-            ExactArc& last = builder.at(path.count - 1);
-            // Tangent neighbours share the joint's offset: the start is the end before.
-            if (turns_back(*before, arc))
-                builder.add(round_the_joint(arc.start, last.end, moved.start, offset, left));
-            else
-                moved.start = last.end;
-        }
-        builder.add(moved);
+        if (before != nullptr && !join(path, *before, arc, moved, offset, left))
+            return false;
+        PathBuilder(path).add(moved);
         before = &arc;
     }
-    // A closed chain stays closed.
+    // A closed chain stays closed: its first arc starts where the last one's
+    // offset, or the way round their joint, ends.
     if (!chain.empty() && chain.back().end == chain.front().start) {
-        if (turns_back(chain.back(), chain.front()))
-            builder.add(round_the_joint(chain.front().start, builder.at(path.count - 1).end,
-                                        builder.at(0).start, offset, left));
-        else
-            builder.at(path.count - 1).end = builder.at(0).start;
+        ExactArc first = path.storage.front();
+        if (!join(path, chain.back(), chain.front(), first, offset, left))
+            return false;
+        path.storage.front().start = first.start;
     }
     return true;
 }

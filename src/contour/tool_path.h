@@ -4,7 +4,8 @@
 // leads out to it. Offsets keep every arc's centre and angles and change only
 // its radius, so where two arcs of the chain meet tangentially (every joint of
 // a contour and of a profile) their offsets meet exactly at one point; where
-// the chain turns back on itself at a joint, the tool goes round it.
+// the chain turns back on itself or away from the tool at a corner, the tool
+// goes round the joint.
 #pragma once
 
 #include <array>
@@ -41,6 +42,10 @@ struct ToolPath {
     // where a sector wraps round past the next arc): that arc. The path is
     // then empty.
     std::optional<ExactArc> gouged;
+    // Set where the chain turns towards the tool's side at a corner (two arcs
+    // that meet at an angle), into which no round tool reaches: the corner.
+    // The path is then empty.
+    std::optional<ExactPoint> inner_corner;
 
     std::span<const ExactArc> arcs() const { return {storage.data(), std::size_t(count)}; }
 };

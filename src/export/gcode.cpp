@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contour/tool_path.h"
+#include "language/language.h"
 #include "text/fixed_text.h"
 #include "text/shared_strings.h"
 
@@ -249,22 +250,25 @@ ToolPathRequest path_request(const GcodeSettings& settings, ToolSide side) {
 }
 
 std::string circle_name(int circle) {
-    return "Kreis " + std::to_string(circle);
+    return fill(tr("circle %s"), {std::to_string(circle)});
 }
 
 std::string vanishing_message(const ExactArc& arc, double offset) {
-    return "Fr\xC3\xA4ser zu gro\xC3\x9F: der Bogen auf " + circle_name(arc.circle) + " (Radius " +
-           decimal(arc.radius) + ") ist nicht gr\xC3\xB6\xC3\x9F" + "er als der halbe " +
-           "Fr\xC3\xA4serdurchmesser " + decimal(offset) + ", die Bahn des Fr\xC3\xA4sers " +
-           "verschw\xC3\xA4nde dort";
+    return fill(tr("tool too large: the arc on %s (radius %s) is not larger than half the tool's "
+                   "diameter %s, the tool's path would vanish there"),
+                {circle_name(arc.circle), decimal(arc.radius), decimal(offset)});
 }
 
 std::string gouge_message(const ExactArc& arc, double offset) {
-    return "Fr\xC3\xA4ser zu gro\xC3\x9F f\xC3\xBCr diese Kontur: seine Bahn k\xC3\xA4me dem "
-           "Bogen auf " +
-           circle_name(arc.circle) + " (Radius " + decimal(arc.radius) +
-           ") n\xC3\xA4her als der halbe Fr\xC3\xA4serdurchmesser " + decimal(offset) +
-           " und schnitte in die Linie";
+    return fill(tr("tool too large for this contour: its path would come closer to the arc on %s "
+                   "(radius %s) than half the tool's diameter %s and cut into the line"),
+                {circle_name(arc.circle), decimal(arc.radius), decimal(offset)});
+}
+
+std::string inner_corner_message(ExactPoint corner) {
+    return fill(tr("the line has a corner at X %s Y %s on the tool's side, which no round tool "
+                   "can cut out"),
+                {decimal(corner.x), decimal(corner.y)});
 }
 
 // The depth of each pass in steps, from the first down to the depth.
@@ -327,15 +331,16 @@ std::string program_of(const ContourInput& input, float display_mode, CutCaption
                        const GcodeSettings& settings) {
     const ToolSide side = resolved_side(settings.side, closed);
     if (!side_fits(side, closed))
-        throw GcodeRefused(std::string("--side ") + side_name(side) + ": passt nicht zu " +
-                           (closed ? "einem Profil (outside oder inside)"
-                                   : "einer L\xC3\xB6sung (on, left oder right)"));
+        throw GcodeRefused(closed ? tr("--side: a profile is cut outside or inside")
+                                  : tr("--side: a solution's contour is cut on, left or right"));
     const ToolPathRequest request = path_request(settings, side);
     const ToolPath path = tool_path(chain, request);
     if (path.vanishing)
         throw GcodeRefused(vanishing_message(*path.vanishing, request.offset));
     if (path.gouged)
         throw GcodeRefused(gouge_message(*path.gouged, request.offset));
+    if (path.inner_corner)
+        throw GcodeRefused(inner_corner_message(*path.inner_corner));
     const bool machine = is_machine_program(settings);
     std::string out = header(input, display_mode, caption, settings);
     if (machine)

@@ -123,7 +123,11 @@ MACHININGS = (
 )
 MACHINE_DEPTH = -1.0
 # A path that would cut into the line is refused.
-GOUGE_REFUSAL = "und schnitte in die Linie"
+GOUGE_REFUSAL = "and cut into the line"
+# So is an inside corner (where a given circle of radius 0 is a point).
+CORNER_REFUSAL = "which no round tool can cut out"
+# The refusals are read in English, whatever the caller's language.
+ENGLISH = dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="")
 # The rows whose every solution a small tool cuts on either side: the example
 # in both display modes.
 ALWAYS_CUT = (0, 1)
@@ -143,6 +147,26 @@ def machining_arguments(machining, diameter):
     return arguments
 
 
+def machine_program(calc, what, choice, arguments, arcs, machining, path, row):
+    """The machine program of choice (the --solution or --profile option) with
+    a tool of half the line's smallest radius (at most 2), or None where it is
+    refused because the tool cannot cut it without cutting into the line: a
+    sector that wraps round the next arc, a narrow place, an inside corner."""
+    machining["diameter"] = min(2.0, min(a["radius"] for a in arcs) / 2)
+    if os.path.exists(path):
+        os.remove(path)
+    done = subprocess.run([calc, "--gcode", path] + choice +
+                          machining_arguments(machining, machining["diameter"]) + arguments,
+                          capture_output=True, text=True, timeout=60, env=ENGLISH)
+    if done.returncode == 2 and (GOUGE_REFUSAL in done.stderr or CORNER_REFUSAL in done.stderr) \
+            and not os.path.exists(path) and row not in ALWAYS_CUT:
+        return None
+    if done.returncode != 0:
+        fail(f"{what} {machining}: status {done.returncode}: {done.stderr}")
+    return Program(f"{what}, {machining}", path, arcs,
+                   {"safe_z": 5.0, "depth": MACHINE_DEPTH, "feed": 100.0}, machining)
+
+
 def write_machine_programs(calc, work):
     programs, turn = [], 0
     for row, (what, arguments) in enumerate(cam_inputs.rows() + OWN_ROWS):
@@ -152,22 +176,47 @@ def write_machine_programs(calc, work):
                 arcs = solution["contour"]["arcs"]
                 machining = dict(MACHININGS[turn % len(MACHININGS)])
                 turn += 1
-                machining["diameter"] = min(2.0, min(a["radius"] for a in arcs) / 2)
                 choice = f"{one_case['case']}.{solution['solution']}"
-                path = os.path.join(work, f"machine-row{row}-{choice}.ngc")
-                if os.path.exists(path):
-                    os.remove(path)
-                done = subprocess.run([calc, "--solution", choice, "--gcode", path] +
-                                      machining_arguments(machining, machining["diameter"]) +
-                                      arguments, capture_output=True, text=True, timeout=60)
-                if done.returncode == 2 and GOUGE_REFUSAL in done.stderr and \
-                        not os.path.exists(path) and row not in ALWAYS_CUT:
-                    continue  # a sector that wraps round the next arc, a thin triangle
-                if done.returncode != 0:
-                    fail(f"{what} {choice} {machining}: status {done.returncode}: {done.stderr}")
-                programs.append(Program(f"{what}, solution {choice}, {machining}", path, arcs,
-                                        {"safe_z": 5.0, "depth": MACHINE_DEPTH, "feed": 100.0},
-                                        machining))
+                program = machine_program(calc, f"{what}, solution {choice}",
+                                          ["--solution", choice], arguments, arcs, machining,
+                                          os.path.join(work, f"machine-row{row}-{choice}.ngc"),
+                                          row)
+                if program:
+                    programs.append(program)
+    return programs + write_profile_programs(calc, work)
+
+
+# Each case's closed profile is cut outside and inside in turn, climbing or not.
+PROFILE_MACHININGS = (
+    {"side": "outside"},
+    {"side": "inside", "step_down": 0.5, "plunge_feed": 30, "spindle": 6000},
+    {"side": "outside", "conventional": True, "lead": 0.3, "units": "inch", "tool": 1},
+    {"side": "inside", "conventional": True},
+)
+
+
+def write_profile_programs(calc, work):
+    programs, turn = [], 0
+    for row, (what, arguments) in enumerate(cam_inputs.rows()):
+        report = json.loads(cam_inputs.run_calc(calc, ["--format", "json"] + arguments))
+        for one_case in report["cases"]:
+            if not one_case["solutions"]:
+                continue
+            case = str(one_case["case"])
+            done = subprocess.run([calc, "--format", "json", "--profile", case] + arguments,
+                                  capture_output=True, text=True, timeout=60, env=ENGLISH)
+            if done.returncode != 0:
+                continue  # no profile: the profile's own checks see to that
+            arcs = json.loads(done.stdout)["cases"][0]["profile"]["arcs"]
+            machining = dict(PROFILE_MACHININGS[turn % len(PROFILE_MACHININGS)])
+            turn += 1
+            program = machine_program(calc, f"{what}, profile {case}", ["--profile", case],
+                                      arguments, arcs, machining,
+                                      os.path.join(work, f"profile-row{row}-{case}.ngc"), row)
+            if program:
+                programs.append(program)
+    if not programs:
+        fail("no profile in the whole table")
     return programs
 
 
@@ -257,7 +306,8 @@ def check_sides(program, cut, half):
         along = (-radial[1], radial[0]) if arc["ccw"] else (radial[1], -radial[0])
         cut_along = (-radial[1], radial[0]) if ccw else (radial[1], -radial[0])
         left = cross(along, (p[0] - q[0], p[1] - q[1])) > 0
-        if left != (machining["side"] == "left"):
+        # A profile runs counter-clockwise: the part to its left, outside to its right.
+        if left != (machining["side"] in ("left", "inside")):
             fail(f"{name}: the tool runs {'left' if left else 'right'} of {arc}")
         line_right = cross(cut_along, (q[0] - p[0], q[1] - p[1])) < 0
         if line_right == bool(machining.get("conventional")):
@@ -331,8 +381,8 @@ def check_refusals(calc, work):
     path = os.path.join(work, "too-large.ngc")
     done = subprocess.run([calc, "--solution", "1.1", "--gcode", path, "--tool-diameter", "16",
                            "--side", "left", "0", "0", "2", "10", "0", "2", "8"],
-                          capture_output=True, text=True, timeout=60)
-    if done.returncode != 2 or os.path.exists(path) or "Kreis 3 (Radius 8.0000)" not in \
+                          capture_output=True, text=True, timeout=60, env=ENGLISH)
+    if done.returncode != 2 or os.path.exists(path) or "circle 3 (radius 8.0000)" not in \
             done.stderr or done.stderr.count("\n") != 1:
         fail(f"a tool too large: status {done.returncode}, {done.stderr!r}")
 
