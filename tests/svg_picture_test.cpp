@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <regex>
 
 #include "calculation/calculation.h"
 #include "export/contours.h"
@@ -89,11 +88,12 @@ TEST(SvgPicture, EveryColourShowsOnWhitePaper) {
         in.contour_colour = static_cast<float>(colour);
         in.aux_line_colour = static_cast<float>(colour);
         const std::string svg = svg_picture(in, calculation_contours(calculate(in, 0)));
-        const std::regex painted("(stroke|fill)=\"(#[0-9a-f]{6})\"");
         int colours = 0;
-        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), painted);
-             it != std::sregex_iterator(); ++it, ++colours)
-            EXPECT_GE(contrast_to_white((*it)[2]), 3.0) << (*it)[0];
+        for (const std::string attribute : {"stroke=\"#", "fill=\"#"})
+            for (std::size_t at = svg.find(attribute); at != std::string::npos;
+                 at = svg.find(attribute, at + 1), ++colours)
+                EXPECT_GE(contrast_to_white(svg.substr(at + attribute.size() - 1, 7)), 3.0)
+                    << svg.substr(at, attribute.size() + 7);
         EXPECT_GT(colours, 0);
         const std::string entered = hex_of(run[static_cast<std::size_t>(colour)]);
         if (contrast_to_white(entered) >= 3) {
