@@ -26,6 +26,7 @@
 #include "files/file_output.h"
 #include "files/printable.h"
 #include "language/language.h"
+#include "model/version.h"
 #include "text/shared_strings.h"
 
 namespace {
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
     if (request.show_help)
         return print(kontur::calc_usage());
     if (request.show_version)
-        return print(std::string("kontur-calc ") + KONTUR_VERSION + "\n");
+        return print("kontur-calc " + std::string(kontur::program_version()) + "\n");
     if (!request.batch_file.empty())
         return run_batch(request);
 

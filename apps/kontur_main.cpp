@@ -11,6 +11,7 @@
 #include "cli/machining_options.h"
 #include "files/printable.h"
 #include "language/language.h"
+#include "model/version.h"
 #include "page_keys/page_keys.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/window_save.h"
@@ -129,7 +130,7 @@ CommandLine handle_command_line(int argc, char** argv) {
                 line.status = 0;
                 return line;
             case 'V':
-                std::cout << "kontur " KONTUR_VERSION "\n";
+                std::cout << "kontur " << kontur::program_version() << "\n";
                 line.status = 0;
                 return line;
             case 's':

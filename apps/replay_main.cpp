@@ -10,6 +10,7 @@
 #include "files/file_output.h"
 #include "files/printable.h"
 #include "language/language.h"
+#include "model/version.h"
 #include "platform/script/script_device.h"
 #include "png/png_image.h"
 
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
                 print_help();
                 return after_writing_events(0);
             case 'V':
-                std::cout << "kontur-replay " KONTUR_VERSION "\n";
+                std::cout << "kontur-replay " << kontur::program_version() << "\n";
                 return after_writing_events(0);
             case ':':
                 return usage(kontur::tr("--out needs a folder"));

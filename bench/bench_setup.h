@@ -14,6 +14,7 @@
 #include "app/pages.h"
 #include "app/program.h"
 #include "calculation/calculation.h"
+#include "support/example_input.h"
 
 namespace kontur::bench {
 
@@ -27,15 +28,7 @@ class SilentDevice : public DrawingOnlyDevice {
     std::string key_;
 };
 
-// M1 (0, 0) R1 2, M2 (10, 0) R2 2, R3 8 with the starting sectors and colours:
-// all four cases are solvable.
-inline ContourInput four_case_input() {
-    ContourInput in;
-    in.x1 = 0, in.y1 = 0, in.r1 = 2;
-    in.x2 = 10, in.y2 = 0, in.r2 = 2;
-    in.r3 = 8;
-    return in;
-}
+using testing::four_case_input;
 
 // Loads the font from the build folder (the benchmarks run there) and sets
 // the four-case input; false (and the benchmark skipped) when the font is
