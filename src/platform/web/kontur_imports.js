@@ -32,6 +32,9 @@ mergeInto(LibraryManager.library, {
   kontur_page_fragment: function (buffer, size) {
     stringToUTF8(KonturPage.startFragment(), buffer, size);
   },
+  kontur_page_key_bar: function (keys) {
+    KonturPage.setPageKeys(UTF8ToString(keys));
+  },
   kontur_page_show_screen: function (kind, keys) {
     KonturPage.showScreen(kind, UTF8ToString(keys));
   },

@@ -240,6 +240,26 @@ var KonturPage = (function () {
 
   // --- The screens, the bars and the values kept ------------------------------
 
+  // The buttons of the result pages' keys, made from the program's key table:
+  // one line "K<tab>what it does" for each, in the bar's order.
+  function setPageKeys(lines) {
+    keybar.querySelectorAll('button[data-page-key]').forEach(function (button) {
+      button.remove();
+    });
+    lines.split('\n').filter(Boolean).forEach(function (line) {
+      var key = line.charAt(0);
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.key = key;
+      button.dataset.on = key;
+      button.dataset.pageKey = '';
+      button.title = line.slice(2);
+      button.textContent = key;
+      button.hidden = true;
+      keybar.appendChild(button);
+    });
+  }
+
   function showScreen(kind, pageKeys) {
     var screen = SCREENS[kind] || null;
     state.screen = screen;
@@ -576,6 +596,7 @@ var KonturPage = (function () {
     },
     beep: beep,
     startFragment: startFragment,
+    setPageKeys: setPageKeys,
     showScreen: showScreen,
     showPanelText: showPanelText,
     keepValues: keepValues,

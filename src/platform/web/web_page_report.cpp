@@ -9,12 +9,16 @@
 #include "export/dxf_drawing.h"
 #include "export/reports.h"
 #include "export/svg_picture.h"
+#include "page_keys/page_keys.h"
 #include "platform/web/link_values.h"
+#include "text/cp437.h"
 
 // The page's side, in kontur_imports.js.
 extern "C" {
 // Which screen stands (ScreenKind) and the letter keys it takes.
 void kontur_page_show_screen(int kind, const char* keys);
+// The key bar's buttons of the result pages: "K\twhat it does\n" for each.
+void kontur_page_key_bar(const char* keys);
 void kontur_page_values(const char* fragment);
 void kontur_page_panel_text(const char* text);
 void kontur_page_download(int download, const char* data, std::size_t size);
@@ -39,8 +43,34 @@ bool nothing_solved(const ProgramState& state) {
     return state.results.no_solution_mask.has_every_case();
 }
 
-// The keys that act on every result page and on the no-solution screen.
-constexpr const char* LEAVING_KEYS = "NE";
+// N and E leave the result pages: they act on every one and on the
+// no-solution screen.
+bool leaves_results(const PageKey& row) {
+    return row.action == KeyAction::NewCalculation || row.action == KeyAction::EndProgram;
+}
+
+std::string leaving_keys() {
+    std::string keys;
+    for (const PageKey& row : page_keys())
+        if (leaves_results(row))
+            keys += row.key;
+    return keys;
+}
+
+// The page keys in the key bar's order: the leaving ones first, then the
+// others as the legend lists them.
+std::string key_bar_lines() {
+    std::string lines;
+    for (const bool leaving : {true, false})
+        for (const PageKey& row : page_keys())
+            if (leaves_results(row) == leaving) {
+                lines += row.key;
+                lines += '\t';
+                lines += cp437_to_utf8(row.legend);
+                lines += '\n';
+            }
+    return lines;
+}
 
 std::string views_text(const ProgramState& state) {
     if (state.paging.zoom_shown() || nothing_solved(state))
@@ -78,6 +108,7 @@ std::string download_text(PageDownload download, const ProgramState& state) {
 void WebPageReport::title_shown() {
     shown_ = nullptr;
     entry_field_ = -1;
+    kontur_page_key_bar(key_bar_lines().c_str());
     show_screen(ScreenKind::Title, "");
     kontur_page_panel_text("");
     kontur_page_views("");
@@ -101,9 +132,9 @@ void WebPageReport::results_shown(const ProgramState& state) {
     shown_ = &state;
     entry_field_ = -1;
     if (nothing_solved(state))
-        show_screen(ScreenKind::NoSolution, LEAVING_KEYS);
+        show_screen(ScreenKind::NoSolution, leaving_keys());
     else
-        show_screen(ScreenKind::Results, LEAVING_KEYS + command_keys_acting(state));
+        show_screen(ScreenKind::Results, leaving_keys() + command_keys_acting(state));
     kontur_page_panel_text(panel_text(state).c_str());
     kontur_page_views(views_text(state).c_str());
     kontur_page_values(results_fragment(state.input, state.display.display_mode).c_str());
