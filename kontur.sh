@@ -11,7 +11,7 @@ RUN_PACKAGES=(cmake make g++ pkg-config gettext zlib1g-dev libsdl2-dev libx11-de
 TEST_PACKAGES=(libgtest-dev nlohmann-json3-dev libbenchmark-dev xvfb xdotool libxtst6 libxdamage1 x11-apps x11-utils
                openbox python3 clang libclang-rt-14-dev clang-format clang-tidy shellcheck python3-ezdxf librecad freecad openscad bcnc inkscape linuxcnc-uspace
                librsvg2-bin poppler-utils groff desktop-file-utils lintian dpkg-dev file)
-WEB_TEST_PACKAGES=(emscripten binaryen chromium)
+WEB_TEST_PACKAGES=(emscripten binaryen chromium firefox-esr)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 missing_packages() {

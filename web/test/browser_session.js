@@ -27,12 +27,19 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const { launchChromium } = require('./chromium');
+const { launchFirefox } = require('./firefox');
 const { readPng, writeRgbaPng } = require('./png');
 const visitor = require('./visitor_checks');
 
 const WIDTH = 640;
 const HEIGHT = 480;
 const RUN_LIMIT_MS = 270000;
+// Which browser the test drives (--browser chromium or firefox).
+let firefox = false;
+// After a tone: the pages' processes together, over a while, at most.
+const AFTER_TONE_WINDOW_MS = 10000;
+const AFTER_LOAD_SETTLE_MS = 3000;
+const AFTER_TONE_CPU_PERCENT_LIMIT = 0.3;
 const WAIT_LIMIT_MS = 30000;
 // The shots after which the waiting program is watched (the title again after
 // the new start, when the page has long compiled the program), the time the
@@ -67,6 +74,8 @@ function parseArguments(argv) {
   for (const name of ['site', 'replay', 'calc', 'script', 'bad-link-script', 'rsvg-convert',
                       'pdftoppm', 'python', 'work'])
     if (!options[name]) throw new Error(`--${name} is missing`);
+  options.browser = options.browser || 'chromium';
+  if (!['chromium', 'firefox'].includes(options.browser)) throw new Error(`no browser ${options.browser}`);
   return options;
 }
 
@@ -137,7 +146,7 @@ async function pressKey(page, client, key) {
   try {
     await page.keyboard.press(key);
   } catch (error) {
-    if (!/Unknown key/.test(String(error))) throw error;
+    if (!/Unknown key/.test(String(error)) || !client) throw error;
     // A character beyond the US layout (an umlaut): a key event of its own.
     await client.send('Input.dispatchKeyEvent', { type: 'keyDown', key, text: key,
                                                   unmodifiedText: key });
@@ -177,8 +186,9 @@ function compareRgba(actual, expected) {
 }
 
 // CPU time (ns) and voluntary context switches of all threads of the
-// browser's renderer processes, from /proc.
-function rendererUsage(browser) {
+// browser's renderer processes (Firefox's content processes), or with every
+// of all its processes, from /proc.
+function rendererUsage(browser, every = false, only = null) {
   const usage = { cpuNs: 0, switches: 0 };
   const root = browser.process() && browser.process().pid;
   if (!root || !fs.existsSync('/proc/self/schedstat')) return null;
@@ -196,8 +206,9 @@ function rendererUsage(browser) {
   };
   for (const pid of parents.keys()) {
     try {
-      if (!descends(pid) || !/--type=renderer/.test(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8')))
-        continue;
+      if (!descends(pid) || (only && !only.has(pid))) continue;
+      const renderer = firefox ? /-contentproc/ : /--type=renderer/;
+      if (!every && !renderer.test(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'))) continue;
       for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
         usage.cpuNs += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
         const status = fs.readFileSync(`/proc/${pid}/task/${task}/status`, 'utf8');
@@ -388,12 +399,13 @@ async function pressModifiersAlone(page, checks, options, shotName) {
 
 async function playSession(browser, url, steps, replay, checks, options) {
   const page = await browser.newPage();
-  const client = await page.createCDPSession();
+  const client = firefox ? null : await page.createCDPSession();
   await page.evaluateOnNewDocument(watchTones);
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
-  await browser.defaultBrowserContext().overridePermissions(
-    new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  if (!firefox)
+    await browser.defaultBrowserContext().overridePermissions(
+      new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   await page.goto(url, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
   await waitUntilRunning(page);
   await checkPageFiles(page, checks);
@@ -601,6 +613,7 @@ async function checkReload(page, checks, options, shotName) {
 async function waitForDownload(folder, name) {
   const file = path.join(folder, name);
   const ok = await eventually(() => fs.existsSync(file) && !fs.existsSync(file + '.crdownload') &&
+                                    !fs.existsSync(file + '.part') &&
                                     fs.statSync(file).size > 0, 10000);
   return ok ? fs.readFileSync(file) : null;
 }
@@ -636,10 +649,13 @@ function jsonDifference(actual, expected, where, inContour = false) {
 
 // Every download of the page, saved by the browser and read back.
 async function checkDownloads(page, checks, options, link, shotName) {
+  // Firefox saves into the folder its profile names (firefox.js).
   const folder = path.join(options.work, 'downloads');
   fs.mkdirSync(folder, { recursive: true });
-  const client = await page.browser().target().createCDPSession();
-  await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  if (!firefox) {
+    const client = await page.browser().target().createCDPSession();
+    await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  }
   const saved = {};
   for (const [label, name] of [['DXF', 'kontur.dxf'], ['SVG', 'kontur.svg'], ['JSON', 'kontur.json'],
                                ['CSV', 'kontur.csv'], ['PNG', 'kontur.png']]) {
@@ -735,7 +751,8 @@ async function checkPanelText(page, checks, options, link) {
 const PRINT_DPI = 288;
 async function checkPrint(page, checks, options, shotName) {
   const pdf = path.join(options.work, 'page.pdf');
-  await page.pdf({ path: pdf, format: 'A4', printBackground: true });
+  // A4 by its lengths: a format name reaches Firefox in the wrong unit.
+  await page.pdf({ path: pdf, width: '210mm', height: '297mm', printBackground: true });
   const stem = path.join(options.work, 'page-printed');
   const drawn = run(options.pdftoppm, ['-r', String(PRINT_DPI), '-png', '-singlefile', pdf, stem]);
   if (drawn.status !== 0) {
@@ -989,6 +1006,68 @@ async function playWithoutScript(browser, url, checks, options) {
   await context.close();
 }
 
+// The browser's processes that have a thread of one of these names.
+function processesWithThread(browser, names) {
+  const root = browser.process() && browser.process().pid;
+  const parents = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch (error) { /* gone meanwhile */ }
+  }
+  const found = new Set();
+  for (const pid of parents.keys()) {
+    let descends = false;
+    for (let p = parents.get(pid); p > 1 && !descends; p = parents.get(p)) descends = p === root;
+    if (!descends) continue;
+    try {
+      for (const task of fs.readdirSync(`/proc/${pid}/task`))
+        if (names.includes(fs.readFileSync(`/proc/${pid}/task/${task}/comm`, 'utf8').trim())) found.add(pid);
+    } catch (error) { /* gone meanwhile */ }
+  }
+  return found;
+}
+
+// Firefox's threads of an audio graph.
+const AUDIO_THREADS = ['MediaTrackGrph', 'GraphRunner'];
+
+// After one tone the browser goes quiet again: a refused Enter on the entry,
+// then the browser's processes watched for a while.
+async function checkQuietAfterTone(browser, url, checks) {
+  const { context, page } = await newPage(browser);
+  await page.goto(url, { waitUntil: 'load', timeout: WAIT_LIMIT_MS });
+  await waitUntilRunning(page);
+  await page.keyboard.press(' ');
+  await waitUntilIdle(page);
+  await sleep(AFTER_LOAD_SETTLE_MS);  // the load's own work (compiling, collecting) done
+  await page.keyboard.press('Enter');  // nothing typed: refused with a tone
+  await waitUntilIdle(page);
+  // Firefox: the page's own process is the one that runs its audio graph.
+  const pageProcess = firefox ? processesWithThread(browser, AUDIO_THREADS) : null;
+  const toned = await eventually(() => page.evaluate(() => KonturPage.state.beeps === 1 &&
+                                                     KonturPage.state.audioContexts === 1), 5000);
+  await sleep(500);  // the tone itself
+  const closed = await page.evaluate(() => !KonturPage.state.audioOpen);
+  const only = pageProcess && pageProcess.size > 0 ? pageProcess : null;
+  const before = { page: rendererUsage(browser, false, only), all: rendererUsage(browser, true) };
+  const start = process.hrtime.bigint();
+  await sleep(AFTER_TONE_WINDOW_MS);
+  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+  const after = { page: rendererUsage(browser, false, only), all: rendererUsage(browser, true) };
+  const percent = (kind) => (after[kind].cpuNs - before[kind].cpuNs) / 1e9 / seconds * 100;
+  const wakeups = (after.page.switches - before.page.switches) / seconds;
+  // The page's process (Chromium: the renderers), where the audio graph ran;
+  // the browser's own housekeeping elsewhere is reported beside it.
+  checks.check(toned && closed && (!firefox || only) && percent('page') < AFTER_TONE_CPU_PERCENT_LIMIT,
+               `after a tone the audio graph is closed and the page's process${only ? ' ' + [...only] + ' uses' : 'es use'} ` +
+               `${percent('page').toFixed(2)} % of a core over ${seconds.toFixed(0)} s (below ` +
+               `${AFTER_TONE_CPU_PERCENT_LIMIT}), ${wakeups.toFixed(1)} wakeups/s; all of the browser's ` +
+               `processes ${percent('all').toFixed(2)} %`);
+  await context.close();
+}
+
 // The favicon and the web app manifest are the program's icon.
 async function checkPageFiles(page, checks) {
   const files = await page.evaluate(async () => {
@@ -1009,6 +1088,7 @@ async function checkPageFiles(page, checks) {
 
 async function main() {
   const options = parseArguments(process.argv.slice(2));
+  firefox = options.browser === 'firefox';
   options.site = path.resolve(options.site);
   options.replay = path.resolve(options.replay);
   options.work = path.resolve(options.work);
@@ -1044,29 +1124,42 @@ async function main() {
   try {
     server = await serve(options.site);
     const url = `http://127.0.0.1:${server.address().port}/`;
-    browser = await launchChromium(userDataDir, WAIT_LIMIT_MS, {
-      extraArgs: ['--autoplay-policy=no-user-gesture-required', '--window-size=1400,1100'],
-      viewport: { width: 1400, height: 1100 },
-    });
-    const links = await playSession(browser, url, steps, replay, checks, options);
-    if (links.link) {
-      await playLink(browser, links, checks, options);
-      await playPhone(browser, links.link, checks, options);
-    }
     const kit = { newPage, waitUntilIdle, waitUntilRunning, eventually, serve, WAIT_LIMIT_MS,
                   work: options.work };
-    await visitor.playVoice(browser, url, checks, kit);
-    await visitor.playLandscape(browser, url, checks, kit);
-    await visitor.playLoadProblems(browser, url, checks, kit);
-    await visitor.playFirstVisit(browser, checks, kit, options.site);
-    await playPixelRatio(browser, url, checks, options);
-    for (const file of ['kontur.js', 'kontur.wasm']) await playMissingFile(browser, url, file, checks, options);
-    await playWithoutScript(browser, url, checks, options);
-    await playBadFont(browser, url, checks, options);
-    await playFromFile(browser, checks, options);
-    // Last: after a context whose service worker was replaced, Chromium here
-    // refused to make further contexts.
-    await playOffline(browser, checks, options);
+    if (firefox) {
+      // The whole calculation with its downloads and print, what the page
+      // says, the quiet after a tone, and offline use.
+      browser = await launchFirefox(userDataDir, WAIT_LIMIT_MS, path.join(options.work, 'downloads'));
+      // First, while no other page's process winds down.
+      await checkQuietAfterTone(browser, url, checks);
+      const links = await playSession(browser, url, steps, replay, checks, options);
+      if (links.link) await playLink(browser, links, checks, options);
+      await visitor.playVoice(browser, url, checks, kit);
+      await playOffline(browser, checks, options);
+    } else {
+      browser = await launchChromium(userDataDir, WAIT_LIMIT_MS, {
+        extraArgs: ['--autoplay-policy=no-user-gesture-required', '--window-size=1400,1100'],
+        viewport: { width: 1400, height: 1100 },
+      });
+      const links = await playSession(browser, url, steps, replay, checks, options);
+      if (links.link) {
+        await playLink(browser, links, checks, options);
+        await playPhone(browser, links.link, checks, options);
+      }
+      await visitor.playVoice(browser, url, checks, kit);
+      await checkQuietAfterTone(browser, url, checks);
+      await visitor.playLandscape(browser, url, checks, kit);
+      await visitor.playLoadProblems(browser, url, checks, kit);
+      await visitor.playFirstVisit(browser, checks, kit, options.site);
+      await playPixelRatio(browser, url, checks, options);
+      for (const file of ['kontur.js', 'kontur.wasm']) await playMissingFile(browser, url, file, checks, options);
+      await playWithoutScript(browser, url, checks, options);
+      await playBadFont(browser, url, checks, options);
+      await playFromFile(browser, checks, options);
+      // Last: after a context whose service worker was replaced, Chromium here
+      // refused to make further contexts.
+      await playOffline(browser, checks, options);
+    }
   } finally {
     clearTimeout(limit);
     await cleanUp();

@@ -28,4 +28,4 @@ function launchChromium(userDataDir, waitLimitMs, { extraArgs = [], viewport } =
   });
 }
 
-module.exports = { launchChromium };
+module.exports = { launchChromium, puppeteer };

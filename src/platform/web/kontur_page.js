@@ -65,11 +65,15 @@ var KonturPage = (function () {
 
   // --- Sound ------------------------------------------------------------------
 
-  // Every tone has an audio graph of its own, closed when the tone ends: a
-  // closed context keeps no audio thread awake, where a suspended one can
-  // keep waking the browser for many seconds. Browsers allow sound only once
-  // the user has used the page, so nothing sounds before the first key.
+  // Every tone has an audio graph of its own, closed when the tone's time is
+  // up: a closed context keeps no audio thread awake, where a suspended one
+  // can keep waking the browser for many seconds. The end is timed by the
+  // page, since a context that cannot play (no sound device) never ends its
+  // tone. Browsers allow sound only once the user has used the page, so
+  // nothing sounds before the first key.
+  var TONE_END_SLACK_MS = 50;
   var userActed = false;
+  var toneEnd = null;  // the timer that ends the tone sounding
 
   function openAudio() {
     if (audio) return audio;
@@ -81,6 +85,7 @@ var KonturPage = (function () {
       return null;
     }
     state.audioContexts += 1;
+    state.audioOpen = true;
     return audio;
   }
 
@@ -88,14 +93,16 @@ var KonturPage = (function () {
     if (!audio) return;
     var closing = audio;
     audio = null;
+    state.audioOpen = false;
     if (closing.state !== 'closed') closing.close().catch(function () {});
   }
 
   function stopTone() {
+    clearTimeout(toneEnd);
+    toneEnd = null;
     if (!tone) return;
     var oscillator = tone;
     tone = null;
-    oscillator.onended = null;
     oscillator.stop();
     oscillator.disconnect();
   }
@@ -112,17 +119,15 @@ var KonturPage = (function () {
     oscillator.frequency.value = frequency;
     gain.gain.value = VOLUME;
     oscillator.connect(gain).connect(context.destination);
-    oscillator.onended = function () {
-      if (tone !== oscillator) return;  // replaced by a newer tone
-      tone = null;
-      oscillator.disconnect();
-      closeAudio();
-    };
     if (context.state === 'suspended') context.resume().catch(function () {});
     var begin = context.currentTime;
     oscillator.start(begin);
     oscillator.stop(begin + seconds);
     tone = oscillator;
+    toneEnd = setTimeout(function () {
+      stopTone();
+      closeAudio();
+    }, seconds * 1000 + TONE_END_SLACK_MS);
   }
 
   // --- Keys -------------------------------------------------------------------
