@@ -1058,13 +1058,16 @@ async function checkQuietAfterTone(browser, url, checks) {
   const after = { page: rendererUsage(browser, false, only), all: rendererUsage(browser, true) };
   const percent = (kind) => (after[kind].cpuNs - before[kind].cpuNs) / 1e9 / seconds * 100;
   const wakeups = (after.page.switches - before.page.switches) / seconds;
-  // The page's process (Chromium: the renderers), where the audio graph ran;
-  // the browser's own housekeeping elsewhere is reported beside it.
-  checks.check(toned && closed && (!firefox || only) && percent('page') < AFTER_TONE_CPU_PERCENT_LIMIT,
-               `after a tone the audio graph is closed and the page's process${only ? ' ' + [...only] + ' uses' : 'es use'} ` +
-               `${percent('page').toFixed(2)} % of a core over ${seconds.toFixed(0)} s (below ` +
-               `${AFTER_TONE_CPU_PERCENT_LIMIT}), ${wakeups.toFixed(1)} wakeups/s; all of the browser's ` +
-               `processes ${percent('all').toFixed(2)} %`);
+  // Firefox: the page's process, where its audio graph ran (the browser's
+  // own housekeeping elsewhere is reported beside it). Chromium plays its
+  // tones in an audio process of its own: its renderers' figure is only reported.
+  const quiet = !firefox || (only && percent('page') < AFTER_TONE_CPU_PERCENT_LIMIT);
+  const measured = `${percent('page').toFixed(2)} % of a core over ${seconds.toFixed(0)} s, ` +
+                   `${wakeups.toFixed(1)} wakeups/s; all of the browser's processes ${percent('all').toFixed(2)} %`;
+  checks.check(toned && closed && quiet, firefox
+    ? `after a tone the audio graph is closed and the page's process ${[...(only || [])]} uses ` +
+      `${measured} (below ${AFTER_TONE_CPU_PERCENT_LIMIT} %)`
+    : `after a tone the audio graph is closed (the renderers: ${measured})`);
   await context.close();
 }
 
