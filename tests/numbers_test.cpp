@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace kontur {
@@ -78,6 +81,50 @@ TEST(NumberText, ReadsBackToTheSameFloatWhenPlain) {
     for (float v : {0.001f, 12.345f, -999.999f, 123456.7f, 6.283185f}) {
         EXPECT_EQ(static_cast<float>(parse_number(number_text(v))), v) << v;
     }
+}
+
+// The arithmetic rounding gives the value of the text, to the bit: at the
+// halves (which round away from zero), at the carries into a new digit, at
+// the ends of its range and beyond them, and over floats drawn from the
+// whole range.
+TEST(SevenDigitValue, IsTheValueOfTheText) {
+    const auto expect_text_value = [](float x) {
+        const double by_text = parse_number(number_text_buffer(x));
+        const double by_arithmetic = seven_digit_value(x);
+        ASSERT_EQ(std::memcmp(&by_text, &by_arithmetic, sizeof by_text), 0)
+            << x << ": " << by_arithmetic << " instead of " << by_text;
+    };
+    const float edges[] = {12345.625f,
+                           1048576.5f,
+                           9999999.5f,
+                           0.5f,
+                           9.9999995f,
+                           999999.94f,
+                           1e-10f,
+                           1e10f,
+                           0.0f,
+                           -0.0f,
+                           1e-30f,
+                           3e38f,
+                           1.4e-45f,
+                           6.283185f,
+                           std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
+    for (const float edge : edges) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &edge, sizeof bits);
+        for (std::uint32_t near = bits - 300; near != bits + 300; ++near) {
+            float x = 0;
+            std::memcpy(&x, &near, sizeof x);
+            expect_text_value(x);
+            expect_text_value(-x);
+        }
+    }
+    std::mt19937 random(29);
+    std::uniform_real_distribution<float> exponent(-11, 11);
+    std::uniform_real_distribution<float> mantissa(1, 10);
+    for (int i = 0; i < 200000; ++i)
+        expect_text_value(mantissa(random) * std::pow(10.0f, std::floor(exponent(random))));
 }
 
 TEST(ParseNumber, ReadsTheLeadingNumber) {

@@ -33,12 +33,6 @@ void unite(Extent& box, const Extent& other) {
     widen(box, {other.max_x, other.max_y});
 }
 
-// The value a number's free-format text stands for: the number rounded to
-// seven significant digits.
-double text_value(float x) {
-    return parse_number(number_text_buffer(x));
-}
-
 }  // namespace
 
 PlanePoint Fit::pixel_of(float x, float y) const {
@@ -70,7 +64,8 @@ PlanePoint point_on_circle(float x, float y, float r, float angle) {
 
 Extent arc_extent(float cx, float cy, float r, float start, float end) {
     Extent box{cx, cy, cx, cy};
-    const float last = text_value(end) > text_value(start) ? end : static_cast<float>(end + TWO_PI);
+    const float last =
+        seven_digit_value(end) > seven_digit_value(start) ? end : static_cast<float>(end + TWO_PI);
     const double span = static_cast<double>(last) - start;
     const double n = std::floor(span / SAMPLE_STEP);
     const auto step = static_cast<float>(n == 0 ? SAMPLE_STEP : span / n);

@@ -1,10 +1,12 @@
 #include "text/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -273,6 +275,89 @@ NumberText number_text_buffer(float x) {
 
 std::string number_text(float x) {
     return std::string(number_text_buffer(x).view());
+}
+
+namespace {
+
+// The powers of ten that a double holds exactly, 10^0 to 10^22.
+constexpr std::array<double, 23> EXACT_POWERS_OF_TEN = [] {
+    std::array<double, 23> powers{};
+    double power = 1;
+    for (double& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The magnitudes rounded by integers below: their exact value times the power
+// of ten that makes seven integer digits fits 128 bits, and so does the
+// divisor.
+constexpr float SMALLEST_BY_INTEGERS = 1e-10f;
+constexpr float LARGEST_BY_INTEGERS = 1e10f;
+constexpr std::uint32_t SEVEN_DIGITS_LOW = 1000000, SEVEN_DIGITS_HIGH = 10000000;
+
+// 128 bits, which GCC and clang both have.
+__extension__ using Wide = unsigned __int128;
+
+Wide power_of_ten(int exponent) {
+    Wide power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+// A magnitude in the range above rounded to seven significant digits: the
+// exact quotient magnitude * 10^(6 - e) = num / den, its first seven digits
+// q, and q * 10^(e - 6) as one correctly rounded product or quotient of two
+// exact doubles, the same double that reading its decimal text gives.
+double seven_digits_by_integers(float magnitude) {
+    int binary_exponent = 0;
+    const float fraction = std::frexp(magnitude, &binary_exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
+    const int shift = binary_exponent - 24;  // magnitude = mantissa * 2^shift
+    int e = static_cast<int>(std::floor(std::log10(magnitude)));
+    for (;;) {
+        const int p = 6 - e;
+        Wide num = mantissa, den = 1;
+        if (p >= 0)
+            num *= power_of_ten(p);
+        else
+            den *= power_of_ten(-p);
+        if (shift >= 0)
+            num <<= shift;
+        else
+            den <<= -shift;
+        Wide q = num / den;
+        if (q >= SEVEN_DIGITS_HIGH) {  // the guess of the exponent was one too low
+            ++e;
+            continue;
+        }
+        if (q < SEVEN_DIGITS_LOW) {
+            --e;
+            continue;
+        }
+        if (2 * (num % den) >= den)
+            ++q;
+        if (q == SEVEN_DIGITS_HIGH) {  // 9999999.5 up to 10000000
+            q = SEVEN_DIGITS_LOW;
+            ++e;
+        }
+        const auto digits = static_cast<double>(static_cast<std::uint32_t>(q));
+        const int scale = e - 6;
+        return scale >= 0 ? digits * EXACT_POWERS_OF_TEN[static_cast<std::size_t>(scale)]
+                          : digits / EXACT_POWERS_OF_TEN[static_cast<std::size_t>(-scale)];
+    }
+}
+
+}  // namespace
+
+double seven_digit_value(float x) {
+    const float magnitude = std::fabs(x);
+    if (!(magnitude >= SMALLEST_BY_INTEGERS && magnitude < LARGEST_BY_INTEGERS))
+        return parse_number(number_text_buffer(x));  // zero, far out, not finite
+    const double value = seven_digits_by_integers(magnitude);
+    return x < 0 ? -value : value;
 }
 
 namespace {

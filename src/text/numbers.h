@@ -20,6 +20,12 @@ std::string number_text(float x);
 // The same text in a fixed buffer.
 NumberText number_text_buffer(float x);
 
+// The value number_text(x) stands for, as parse_number reads it: x rounded
+// to seven significant digits, a half away from zero, as the nearest double;
+// 0 for a number that is not finite. Made without the text, by arithmetic
+// where it can be.
+double seven_digit_value(float x);
+
 // Reads a decimal number from the start of t after any leading blanks (sign,
 // digits, ".", digits, exponent); what follows is ignored; no number there
 // gives 0.
