@@ -1,9 +1,11 @@
 // The download of the web page: kontur.js and the program it fetches stay
 // together within their ceilings, as they are and as a server sends them
 // gzipped. A browser fetches one of the two builds of the program, whichever
-// it can run, so each is held to the ceilings with kontur.js.
+// it can run, so each is held to the ceilings with kontur.js. With --doc, it
+// writes the sizes of every file of the page into FILE, between the lines
+// <!-- web-files --> and <!-- /web-files -->.
 //
-//   node download_size.js --site DIR
+//   node download_size.js --site DIR [--doc FILE]
 'use strict';
 
 const fs = require('fs');
@@ -15,11 +17,50 @@ const PROGRAMS = ['kontur.wasm', 'kontur-plain.wasm'];
 const CEILING_BYTES = 320000;
 const GZIP_CEILING_BYTES = 110000;
 
+const DOC_START = '<!-- web-files -->';
+const DOC_END = '<!-- /web-files -->';
+
+const figure = (n) => n.toLocaleString('en-US');
+
+// The table of the page's files: bytes and gzipped, and what a first visit
+// of a browser that runs the vector build loads.
+function filesTable(site) {
+  const rows = ['| file | bytes | gzipped |', '|---|---:|---:|'];
+  let bytes = 0, gzipBytes = 0;
+  for (const name of fs.readdirSync(site).sort()) {
+    const data = fs.readFileSync(path.join(site, name));
+    const gzip = zlib.gzipSync(data, { level: 9 }).length;
+    rows.push(`| \`${name}\` | ${figure(data.length)} | ${figure(gzip)} |`);
+    if (name !== PROGRAMS[1]) {
+      bytes += data.length;
+      gzipBytes += gzip;
+    }
+  }
+  rows.push(`| what a browser loads (all but \`${PROGRAMS[1]}\`) | ${figure(bytes)} | ${figure(gzipBytes)} |`);
+  return rows.join('\n');
+}
+
+function writeDoc(site, file) {
+  const text = fs.readFileSync(file, 'utf8');
+  const start = text.indexOf(DOC_START);
+  const end = text.indexOf(DOC_END);
+  if (start < 0 || end < start) {
+    console.log(`${file} has no ${DOC_START} ... ${DOC_END} block`);
+    return false;
+  }
+  fs.writeFileSync(file, text.slice(0, start + DOC_START.length) + '\n' + filesTable(site) + '\n' +
+                   text.slice(end));
+  console.log(`wrote the page's file sizes into ${file}`);
+  return true;
+}
+
 function main(argv) {
-  if (argv.length !== 2 || argv[0] !== '--site') {
-    console.log('usage: node download_size.js --site DIR');
+  if ((argv.length !== 2 && argv.length !== 4) || argv[0] !== '--site' ||
+      (argv.length === 4 && argv[2] !== '--doc')) {
+    console.log('usage: node download_size.js --site DIR [--doc FILE]');
     return 2;
   }
+  if (argv.length === 4 && !writeDoc(argv[1], argv[3])) return 1;
   const sizes = {};
   for (const name of [LOADER, ...PROGRAMS]) {
     const data = fs.readFileSync(path.join(argv[1], name));
