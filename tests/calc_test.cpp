@@ -700,6 +700,55 @@ TEST(Calc, AProfileGoesIntoEveryOutput) {
     EXPECT_NE(gcode.find("(Fall 1: Gegenueberliegende Kreise  Profil)\n"), std::string::npos);
 }
 
+// --units inch names inches in every drawing and program and converts no
+// number: the files differ from the millimetre ones in the unit's words alone.
+TEST(Calc, UnitsNameTheUnitAndConvertNothing) {
+    const std::vector<std::string> values = {"0", "0", "2", "10", "0", "2", "8"};
+    std::map<std::string, std::string> texts;
+    for (const char* unit : {"mm", "inch"}) {
+        const DrawingFiles files = fresh_files(std::string("units-") + unit);
+        const fs::path program = files.dir / "k.nc";
+        const auto run =
+            // A tool change makes both programs whole machine programs.
+            calc(
+                with({"--units", unit, "--tool", "1", "--solution", "1.1", "--dxf",
+                      files.dxf.string(), "--svg", files.svg.string(), "--gcode", program.string()},
+                     values));
+        ASSERT_EQ(run.status, 0) << run.err;
+        texts[std::string(unit) + ".dxf"] = file_text(files.dxf);
+        texts[std::string(unit) + ".svg"] = file_text(files.svg);
+        texts[std::string(unit) + ".nc"] = file_text(program);
+    }
+    // What each file says of millimetres, and of inches in their place.
+    const struct {
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> words;
+    } expected[] = {
+        {".dxf",
+         {{"$INSUNITS\n 70\n4\n", "$INSUNITS\n 70\n1\n"},
+          {"$MEASUREMENT\n 70\n1\n", "$MEASUREMENT\n 70\n0\n"}}},
+        {".svg",
+         {{"mm\" height=", "in\" height="},
+          {"mm\" viewBox", "in\" viewBox"},
+          {"e in mm</desc>", "e in Zoll</desc>"}}},
+        {".nc",
+         {{"G21", "G20"},
+          {"(mm  ", "(Zoll  "},
+          {" mm/min", " Zoll/min"},
+          {" mm/min", " Zoll/min"}}},
+    };
+    for (const auto& [file, words] : expected) {
+        SCOPED_TRACE(file);
+        std::string converted = texts[std::string("mm") + file];
+        for (const auto& [mm, inch] : words) {
+            const std::size_t at = converted.find(mm);
+            ASSERT_NE(at, std::string::npos) << mm;
+            converted.replace(at, mm.size(), inch);
+        }
+        EXPECT_EQ(converted, texts[std::string("inch") + file]);
+    }
+}
+
 // A case without a profile, and --profile with --solution, end with status 2,
 // one line and nothing written.
 TEST(Calc, ACaseWithoutAProfileIsRefusedWithItsReason) {

@@ -25,6 +25,9 @@ constexpr std::array<int, ATTRIBUTE_COUNT> DXF_COLOURS = {7, 5, 3, 4, 1, 6, 2, 9
 // $INSUNITS 4 is millimetres; $MEASUREMENT 1 is metric.
 constexpr int MILLIMETRES = 4;
 constexpr int METRIC = 1;
+// $INSUNITS 1 is inches; $MEASUREMENT 0 is imperial.
+constexpr int INCHES = 1;
+constexpr int IMPERIAL = 0;
 
 constexpr std::string_view CONTINUOUS = "Continuous";
 // The text style's font: a TrueType font that CAD programs resolve (or
@@ -420,16 +423,16 @@ void write_objects(DxfWriter& dxf, const Handles& h, const ExactBox& box) {
     end_section(dxf);
 }
 
-void write_header(DxfWriter& dxf, unsigned handle_seed, const ExactBox& box) {
+void write_header(DxfWriter& dxf, unsigned handle_seed, const ExactBox& box, LengthUnit unit) {
     begin_section(dxf, "HEADER");
     dxf.put(9, "$ACADVER");
     dxf.put(1, "AC1015");
     dxf.put(9, "$HANDSEED");
     dxf.put(5, handle_seed);
     dxf.put(9, "$INSUNITS");
-    dxf.put(70, MILLIMETRES);
+    dxf.put(70, unit == LengthUnit::Inch ? INCHES : MILLIMETRES);
     dxf.put(9, "$MEASUREMENT");
-    dxf.put(70, METRIC);
+    dxf.put(70, unit == LengthUnit::Inch ? IMPERIAL : METRIC);
     dxf.put(9, "$EXTMIN");
     dxf.point(10, {box.left, box.bottom});
     dxf.put(9, "$EXTMAX");
@@ -479,7 +482,7 @@ int dxf_colour_of(int attribute) {
 }
 
 std::string dxf_drawing(const ContourInput& input, const ContourSet& contours,
-                        const CaseProfile* profile) {
+                        const CaseProfile* profile, LengthUnit unit) {
     const std::string message = dxf_unicode_text(no_solution_text_utf8());
     const std::array<ContourPoint, 2> centres = given_centres(input);
     // The message's characters, each one byte in code page 437.
@@ -493,7 +496,7 @@ std::string dxf_drawing(const ContourInput& input, const ContourSet& contours,
     DxfWriter dxf;
     dxf.text().reserve(FILE_BYTES + CONTOUR_BYTES * static_cast<std::size_t>(contours.count));
     const unsigned seed = handle_bound(contours, profile);
-    write_header(dxf, seed, box);
+    write_header(dxf, seed, box, unit);
     const Handles handles = make_handles(dxf);
     write_tables(dxf, handles, layers_of(input, contours, profile));
     write_blocks(dxf, handles);

@@ -8,6 +8,7 @@
 
 #include "contour/contour.h"
 #include "contour/profile.h"
+#include "export/length_unit.h"
 #include "model/model.h"
 
 namespace kontur {
@@ -23,8 +24,10 @@ int dxf_colour_of(int attribute);
 // take for a hole or a cut beyond the contour. An element whose colour is 0
 // is left out, as on the screen.
 // With a profile, the layer FALLk_PROFIL holds its arcs, in the order of
-// travel, and nothing else.
+// travel, and nothing else. The header names the unit ($INSUNITS and
+// $MEASUREMENT).
 std::string dxf_drawing(const ContourInput& input, const ContourSet& contours,
-                        const CaseProfile* profile = nullptr);
+                        const CaseProfile* profile = nullptr,
+                        LengthUnit unit = LengthUnit::Millimetre);
 
 }  // namespace kontur

@@ -13,12 +13,10 @@
 #include <string>
 
 #include "contour/contour.h"
+#include "export/length_unit.h"
 #include "model/model.h"
 
 namespace kontur {
-
-// The unit the entered numbers are in; no number is converted.
-enum class LengthUnit { Millimetre, Inch };
 
 // Where the tool's centre runs: on the line, left or right of a contour's own
 // direction, outside or inside a profile. Standard is on for a contour and

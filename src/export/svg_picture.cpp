@@ -135,33 +135,36 @@ void append_profile_layer(std::string& out, const ContourInput& in, const CasePr
     out += "  </g>\n";
 }
 
-std::string svg_head(double left, double top, double width, double height) {
+std::string svg_head(double left, double top, double width, double height, LengthUnit unit) {
+    const std::string unit_name = unit == LengthUnit::Inch ? "in" : "mm";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg id=\"kontur\" xmlns=\"http://www.w3.org/2000/svg\" "
            "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" "
            "width=\"" +
-           number(width) + "mm\" height=\"" + number(height) + "mm\" viewBox=\"" + number(left) +
-           " " + number(top) + " " + number(width) + " " + number(height) +
+           number(width) + unit_name + "\" height=\"" + number(height) + unit_name +
+           "\" viewBox=\"" + number(left) + " " + number(top) + " " + number(width) + " " +
+           number(height) +
            "\">\n"
            "  <title>Konturberechnung (Kreise)</title>\n";
 }
 
-std::string entered_values(const ContourInput& in) {
+std::string entered_values(const ContourInput& in, LengthUnit unit) {
     return "  <desc>M1 = (" + plain_number(in.x1) + ", " + plain_number(in.y1) +
            ") R1 = " + plain_number(in.r1) + "; M2 = (" + plain_number(in.x2) + ", " +
            plain_number(in.y2) + ") R2 = " + plain_number(in.r2) + "; R3 = " + plain_number(in.r3) +
            "; Sektorwinkel " + std::to_string(static_cast<int>(in.sector_angle_1)) +
            "\xC2\xB0 und " + std::to_string(static_cast<int>(in.sector_angle_2)) +
-           "\xC2\xB0; Ma\xC3\x9F" + "e in mm</desc>\n";
+           "\xC2\xB0; Ma\xC3\x9F" + "e in " + (unit == LengthUnit::Inch ? "Zoll" : "mm") +
+           "</desc>\n";
 }
 
 }  // namespace
 
 std::string svg_picture(const ContourInput& input, const ContourSet& contours,
-                        const CaseProfile* profile) {
+                        const CaseProfile* profile, LengthUnit unit) {
     if (contours.empty())
-        return svg_head(0, 0, EMPTY_WIDTH, EMPTY_HEIGHT) + entered_values(input) + "  <text x=\"" +
-               number(EMPTY_TEXT_HEIGHT / 2) + "\" y=\"" +
+        return svg_head(0, 0, EMPTY_WIDTH, EMPTY_HEIGHT, unit) + entered_values(input, unit) +
+               "  <text x=\"" + number(EMPTY_TEXT_HEIGHT / 2) + "\" y=\"" +
                number(EMPTY_HEIGHT / 2 + EMPTY_TEXT_HEIGHT / 3) + "\" fill=\"" +
                colour_of(LIGHT_RED) + "\" font-family=\"sans-serif\" font-size=\"" +
                number(EMPTY_TEXT_HEIGHT) + "\">" + no_solution_text_utf8() + "</text>\n</svg>\n";
@@ -171,8 +174,8 @@ std::string svg_picture(const ContourInput& input, const ContourSet& contours,
     // The layers turn y upwards: the page's top edge is the drawing's largest y.
     std::string out =
         svg_head(box.left - margin, -(box.top + margin), box.right - box.left + 2 * margin,
-                 box.top - box.bottom + 2 * margin) +
-        entered_values(input);
+                 box.top - box.bottom + 2 * margin, unit) +
+        entered_values(input, unit);
     for (const SolutionContour& contour : contours)
         append_layer(out, input, contour, height);
     if (profile != nullptr)

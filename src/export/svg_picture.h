@@ -9,6 +9,7 @@
 
 #include "contour/contour.h"
 #include "contour/profile.h"
+#include "export/length_unit.h"
 #include "model/model.h"
 
 namespace kontur {
@@ -21,8 +22,10 @@ inline constexpr double SVG_STROKE_WIDTH = 0.05;
 // the points); an element whose entered colour is 0 is left out. Without any
 // contour the drawing says that there is no solution.
 // With a profile, a last layer <g id="fallK-profil"> holds its loop as one
-// closed path in the group "-kontur".
+// closed path in the group "-kontur". The width and height are in the unit
+// (mm or in), one user unit of the drawing to one unit.
 std::string svg_picture(const ContourInput& input, const ContourSet& contours,
-                        const CaseProfile* profile = nullptr);
+                        const CaseProfile* profile = nullptr,
+                        LengthUnit unit = LengthUnit::Millimetre);
 
 }  // namespace kontur

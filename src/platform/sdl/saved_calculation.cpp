@@ -30,9 +30,10 @@ bool stem_taken(const std::string& stem) {
 
 }  // namespace
 
-CalculationFiles calculation_files(const Calculation& calculation) {
+CalculationFiles calculation_files(const Calculation& calculation, LengthUnit unit) {
     const ContourSet contours = calculation_contours(calculation);
-    return {dxf_drawing(calculation.input, contours), svg_picture(calculation.input, contours),
+    return {dxf_drawing(calculation.input, contours, nullptr, unit),
+            svg_picture(calculation.input, contours, nullptr, unit),
             json_report(calculation, contours)};
 }
 
@@ -52,8 +53,8 @@ std::string free_save_stem(const std::string& folder, const std::tm& local_time)
 
 std::vector<std::string> save_calculation(const Calculation& calculation,
                                           const std::string& screen_png, const std::string& stem,
-                                          const std::vector<SavedExtra>& extras) {
-    CalculationFiles files = calculation_files(calculation);
+                                          const std::vector<SavedExtra>& extras, LengthUnit unit) {
+    CalculationFiles files = calculation_files(calculation, unit);
     const std::string contents[] = {std::move(files.dxf), std::move(files.svg),
                                     std::move(files.json), screen_png};
     std::vector<FileToWrite> files_to_write;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calculation/calculation.h"
+#include "export/length_unit.h"
 
 namespace kontur {
 
@@ -16,7 +17,9 @@ namespace kontur {
 struct CalculationFiles {
     std::string dxf, svg, json;
 };
-CalculationFiles calculation_files(const Calculation& calculation);
+// unit: the unit the drawings name.
+CalculationFiles calculation_files(const Calculation& calculation,
+                                   LengthUnit unit = LengthUnit::Millimetre);
 
 // The extensions of a save, in the order it writes them.
 inline constexpr const char* SAVED_EXTENSIONS[] = {".dxf", ".svg", ".json", ".png"};
@@ -45,6 +48,7 @@ std::string free_save_stem(const std::string& folder, const std::tm& local_time)
 // that cannot be written, and then none of them is left.
 std::vector<std::string> save_calculation(const Calculation& calculation,
                                           const std::string& screen_png, const std::string& stem,
-                                          const std::vector<SavedExtra>& extras = {});
+                                          const std::vector<SavedExtra>& extras = {},
+                                          LengthUnit unit = LengthUnit::Millimetre);
 
 }  // namespace kontur

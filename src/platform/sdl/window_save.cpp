@@ -69,7 +69,7 @@ std::string WindowSave::save(const Frame& shown) const {
         const Calculation calculation = calculate(*input_, display_mode_);
         std::string missing;
         const std::vector<SavedExtra> programs = enlarged_programs(calculation, missing);
-        save_calculation(calculation, frame_png(shown), stem, programs);
+        save_calculation(calculation, frame_png(shown), stem, programs, cut_.unit);
         std::string title = std::string(TITLE_LEAD) + fill(tr("saved: %s"), {printable(stem)});
         for (const char* extension : SAVED_EXTENSIONS)
             title += (extension == SAVED_EXTENSIONS[0] ? "" : ", ") + std::string(extension);
