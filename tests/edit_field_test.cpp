@@ -12,7 +12,7 @@ namespace {
 
 using testing::ScriptedScreen;
 
-constexpr float VALUE = 1, ANGLE = 2, COLOUR = 3;
+constexpr FieldKind VALUE = FieldKind::Value, ANGLE = FieldKind::Angle, COLOUR = FieldKind::Colour;
 const std::string BLANK_ROW(80, ' ');
 
 const char* const EMPTY_MESSAGE = "Es muss ein Wert eingegeben werden !";
@@ -34,7 +34,7 @@ struct Edit {
         s.screen.set_graphics_mode(true);
     }
     // Runs the editor; false when the script ran out while it still waited.
-    bool run(float kind, float row = 9) {
+    bool run(FieldKind kind, float row = 9) {
         const float column = FIELD_COLUMN;
         try {
             edit_field(s.screen, row, column, target, kind);
@@ -61,7 +61,7 @@ std::string message_row(int column, const std::string& utf8_text, int cells) {
 
 TEST(EditField, AcceptedEntriesAreStoredAndShownAtTheField) {
     const struct {
-        float kind;
+        FieldKind kind;
         std::string typed;
         float stored;
         int shown_from;  // column of the first character printed
@@ -150,7 +150,7 @@ TEST(EditField, EmptyEntryOfAnUntypedFieldIsRefusedWithTheMessage) {
 
 TEST(EditField, RefusedEntriesBeepAndShowTheirMessage) {
     const struct {
-        float kind;
+        FieldKind kind;
         std::string typed;
         int column;  // 0: no message
         std::string message;

@@ -4,10 +4,9 @@
 
 #include <string_view>
 
-namespace kontur {
+#include "fields/fields.h"
 
-// Kind codes as the data-entry screen passes them.
-enum class FieldKind { Value = 1, Angle = 2, Colour = 3 };
+namespace kontur {
 
 // A refusal message of the check, in code page 437.
 struct FieldMessage {

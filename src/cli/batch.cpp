@@ -25,25 +25,23 @@ namespace kontur {
 
 namespace {
 
-// A column a batch line may have, in the order a line without a header
-// gives them.
+// A column a batch line may have.
 struct Column {
-    const char* name;
-    FieldKind kind;
-    bool required;
+    std::string_view name;
+    FieldKind kind = FieldKind::Value;
+    bool required = false;
 };
-// The last one, mode, is 0 or 1 rather than a field of the data entry.
-constexpr std::array<Column, 10> COLUMNS = {{{"x1", FieldKind::Value, true},
-                                             {"y1", FieldKind::Value, true},
-                                             {"r1", FieldKind::Value, true},
-                                             {"x2", FieldKind::Value, true},
-                                             {"y2", FieldKind::Value, true},
-                                             {"r2", FieldKind::Value, true},
-                                             {"r3", FieldKind::Value, true},
-                                             {"a1", FieldKind::Angle, false},
-                                             {"a2", FieldKind::Angle, false},
-                                             {"mode", FieldKind::Value, false}}};
-constexpr int MODE_COLUMN = 9;
+// The columns in the order a line without a header gives them: the fields a
+// batch line gives, under their batch names, then mode, which is 0 or 1
+// rather than a field of the data entry.
+constexpr int MODE_COLUMN = static_cast<int>(BATCH_FIELD_COUNT);
+constexpr std::array<Column, BATCH_FIELD_COUNT + 1> COLUMNS = [] {
+    std::array<Column, BATCH_FIELD_COUNT + 1> columns{};
+    for (std::size_t i = 0; i < BATCH_FIELD_COUNT; ++i)
+        columns[i] = {INPUT_FIELDS[i].batch_name, INPUT_FIELDS[i].kind, i < REQUIRED_FIELD_COUNT};
+    columns[BATCH_FIELD_COUNT] = {"mode", FieldKind::Value, false};
+    return columns;
+}();
 constexpr int MAX_FIELDS = static_cast<int>(COLUMNS.size());
 constexpr int NO_COLUMN = -1;
 
@@ -350,21 +348,12 @@ class Batch {
         ContourInput input;
         input.sector_angle_1 = settings_.sector_angle_1;
         input.sector_angle_2 = settings_.sector_angle_2;
-        float* targets[] = {&input.x1,
-                            &input.y1,
-                            &input.r1,
-                            &input.x2,
-                            &input.y2,
-                            &input.r2,
-                            &input.r3,
-                            &input.sector_angle_1,
-                            &input.sector_angle_2};
         float mode = settings_.display_mode;
         try {
             for (int column = 0; column < MODE_COLUMN; ++column) {
                 const std::string* field = field_of(column, count);
                 const Column& c = COLUMNS[static_cast<std::size_t>(column)];
-                float& target = *targets[column];
+                float& target = input.*INPUT_FIELDS[static_cast<std::size_t>(column)].member;
                 if (field != nullptr || c.required)
                     target = checked_value(c.name, field != nullptr ? std::string_view(*field) : "",
                                            c.kind, c.required ? NO_VALUE : target);

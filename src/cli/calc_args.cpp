@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -279,15 +280,15 @@ void take_option(CalcRequest& request, int code, const Arguments& args) {
 }
 
 void store_values(CalcRequest& request, const std::vector<std::string_view>& values) {
-    if (values.size() > std::size(VALUE_NAMES))
+    if (values.size() > REQUIRED_FIELD_COUNT)
         fail(fill(tr("too many values: %s instead of 7 (X1 Y1 R1 X2 Y2 R2 R3)"),
                   {std::to_string(values.size())}));
-    float* targets[] = {&request.input.x1, &request.input.y1, &request.input.r1, &request.input.x2,
-                        &request.input.y2, &request.input.r2, &request.input.r3};
-    for (std::size_t i = 0; i < std::size(VALUE_NAMES); ++i) {
+    for (std::size_t i = 0; i < REQUIRED_FIELD_COUNT; ++i) {
+        const InputField& field = INPUT_FIELDS[i];
         const std::string_view text =
             i < values.size() ? trim_blanks(values[i]) : std::string_view{};
-        *targets[i] = checked_value(VALUE_NAMES[i], text, FieldKind::Value, NO_VALUE);
+        request.input.*field.member =
+            checked_value(command_line_name(field), text, field.kind, NO_VALUE);
     }
 }
 
@@ -351,6 +352,13 @@ const char* entry_message(const FieldMessage& message) {
 }
 
 }  // namespace
+
+std::string command_line_name(const InputField& field) {
+    std::string name(field.batch_name);
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
 
 float checked_value(std::string_view name, std::string_view typed, FieldKind kind, float current) {
     // The screen reads "12abc" as 12 and takes zero only as "0"; a command

@@ -55,8 +55,8 @@ float checked_value(std::string_view name, std::string_view typed, FieldKind kin
 // ("0", "1", "1.000"). Throws CalcArgsError.
 float checked_display_mode(std::string_view name, std::string_view typed);
 
-// The names of the seven values in order.
-inline constexpr const char* VALUE_NAMES[] = {"X1", "Y1", "R1", "X2", "Y2", "R2", "R3"};
+// A field's name on the command line: its batch name in capitals ("X1").
+std::string command_line_name(const InputField& field);
 
 // The text --help prints.
 std::string calc_usage();

@@ -47,28 +47,44 @@ const char* picture_of(FieldKind kind) {
     return "(####.###)";
 }
 
+// Where each field of the table stands, and its label.
+struct FieldPlace {
+    int row;
+    const char* label;
+};
+
+constexpr const char* CENTRE_X = "Mittelpunkt in X       ";
+constexpr const char* CENTRE_Y = "Mittelpunkt in Y       ";
+constexpr const char* RADIUS = "Radius                 ";
+constexpr std::array<FieldPlace, INPUT_FIELD_COUNT> FIELD_PLACES = {{
+    {9, CENTRE_X},
+    {10, CENTRE_Y},
+    {11, RADIUS},
+    {13, CENTRE_X},
+    {14, CENTRE_Y},
+    {15, RADIUS},
+    {17, RADIUS},
+    {20, "Sektorwinkel des 1. Kreises "},
+    {21, "Sektorwinkel des 2. Kreises "},
+    {23, "Kontur                       "},
+    {24, "Hilfslinien                  "},
+    {25, "Kreismittelpunktschutzkreise "},
+    {26, "Tangierungspunktschutzkreise "},
+}};
+
 std::array<Field, ENTRY_FIELD_COUNT> fields_of(ContourInput& input, DisplaySettings& display) {
-    constexpr const char* CENTRE_X = "Mittelpunkt in X       ";
-    constexpr const char* CENTRE_Y = "Mittelpunkt in Y       ";
-    constexpr const char* RADIUS = "Radius                 ";
-    constexpr const char* SECTOR_1 = "Sektorwinkel des 1. Kreises ";
-    constexpr const char* SECTOR_2 = "Sektorwinkel des 2. Kreises ";
-    return {{
-        {9, CENTRE_X, &input.x1, FieldKind::Value},
-        {10, CENTRE_Y, &input.y1, FieldKind::Value},
-        {11, RADIUS, &input.r1, FieldKind::Value},
-        {13, CENTRE_X, &input.x2, FieldKind::Value},
-        {14, CENTRE_Y, &input.y2, FieldKind::Value},
-        {15, RADIUS, &input.r2, FieldKind::Value},
-        {17, RADIUS, &input.r3, FieldKind::Value},
+    std::array<Field, ENTRY_FIELD_COUNT> fields{};
+    for (std::size_t i = 0; i < INPUT_FIELD_COUNT; ++i) {
+        const InputField& field = INPUT_FIELDS[i];
+        float* target = &(input.*field.member);
         // The sector angles are edited in degrees in the working pair.
-        {20, SECTOR_1, &display.sector_rad_1, FieldKind::Angle},
-        {21, SECTOR_2, &display.sector_rad_2, FieldKind::Angle},
-        {23, "Kontur                       ", &input.contour_colour, FieldKind::Colour},
-        {24, "Hilfslinien                  ", &input.aux_line_colour, FieldKind::Colour},
-        {25, "Kreismittelpunktschutzkreise ", &input.centre_guard_colour, FieldKind::Colour},
-        {26, "Tangierungspunktschutzkreise ", &input.point_guard_colour, FieldKind::Colour},
-    }};
+        if (field.member == &ContourInput::sector_angle_1)
+            target = &display.sector_rad_1;
+        else if (field.member == &ContourInput::sector_angle_2)
+            target = &display.sector_rad_2;
+        fields[i] = {FIELD_PLACES[i].row, FIELD_PLACES[i].label, target, field.kind};
+    }
+    return fields;
 }
 
 // The title screen still stands on the first visit: clear all of it but the
@@ -158,9 +174,8 @@ void run_data_entry(Screen& screen, const float& first_run, ContourInput& input,
     for (int index = 0; index < ENTRY_FIELD_COUNT; ++index) {
         const Field& field = fields[index];
         const float row = static_cast<float>(field.row);
-        const float kind = static_cast<float>(field.kind);
         tell(index);
-        edit_field(screen, row, column, *field.target, kind);
+        edit_field(screen, row, column, *field.target, field.kind);
     }
     tell(ENTRY_FIELD_COUNT);
 }

@@ -4,14 +4,15 @@
 #include <functional>
 #include <string>
 
+#include "fields/fields.h"
 #include "model/model.h"
 #include "screen/screen.h"
 
 namespace kontur {
 
-// The fields of the screen, edited in this order: x1, y1, r1, x2, y2, r2, r3,
-// the two sector angles and the four colours.
-inline constexpr int ENTRY_FIELD_COUNT = 13;
+// The fields of the screen, edited in the order of INPUT_FIELDS: x1, y1, r1,
+// x2, y2, r2, r3, the two sector angles and the four colours.
+inline constexpr int ENTRY_FIELD_COUNT = static_cast<int>(INPUT_FIELD_COUNT);
 
 // The screen's name of field (0 to 12), code page 437: its section and its
 // label, as "Kreis 1, Mittelpunkt in X" (for what speaks the screen aloud).

@@ -25,19 +25,9 @@ void show_message(Screen& screen, const FieldMessage& message) {
     screen.print_text(message.text);
 }
 
-FieldKind kind_of(float code) {
-    const int k = round_to_int(code);
-    if (k == static_cast<int>(FieldKind::Angle))
-        return FieldKind::Angle;
-    if (k == static_cast<int>(FieldKind::Colour))
-        return FieldKind::Colour;
-    return FieldKind::Value;
-}
-
 }  // namespace
 
-void edit_field(Screen& screen, const float& row, const float& column, float& target,
-                const float& kind) {
+void edit_field(Screen& screen, float row, float column, float& target, FieldKind kind) {
     const int r = round_to_int(row);
     const int c = round_to_int(column);
     for (;;) {
@@ -47,7 +37,7 @@ void edit_field(Screen& screen, const float& row, const float& column, float& ta
         const std::string typed = screen.read_field();
         screen.locate(MESSAGE_ROW, 1);
         screen.print_spaces(TEXT_COLUMNS - 1);
-        const FieldCheck check = check_entry(typed, target, kind_of(kind));
+        const FieldCheck check = check_entry(typed, target, kind);
         if (check.accepted) {
             target = check.value;
             break;

@@ -13,11 +13,10 @@ inline constexpr int MESSAGE_ROW = 28;
 // Column where every field of the data-entry screen is typed.
 inline constexpr int FIELD_COLUMN = 59;
 
-// Edits target at (row, column) until check_entry accepts an entry. kind is a
-// FieldKind code. The echo keeps a comma typed as the decimal point; a second
+// Edits target at (row, column) until check_entry accepts an entry for a
+// field of kind. The echo keeps a comma typed as the decimal point; a second
 // separator ends the number. A refusal flushes the keyboard and
 // beeps; a range or empty-entry refusal also leaves a message on MESSAGE_ROW.
-void edit_field(Screen& screen, const float& row, const float& column, float& target,
-                const float& kind);
+void edit_field(Screen& screen, float row, float column, float& target, FieldKind kind);
 
 }  // namespace kontur

@@ -19,18 +19,24 @@ struct JsonKey {
     static constexpr std::size_t CAPACITY = 32;
 
     template <std::size_t N>
-    consteval JsonKey(const char (&name)[N]) {  // NOLINT: made from literals
+    consteval JsonKey(const char (&name)[N])  // NOLINT: made from literals
+        : JsonKey(std::string_view(name, N - 1)) {
         static_assert(N + 3 <= CAPACITY, "member name too long");
+    }
+    // A name from a table of the program.
+    consteval explicit JsonKey(std::string_view name) {
+        if (name.size() + 4 > CAPACITY)
+            name_too_long();
         text[0] = '"';
-        for (std::size_t i = 0; i + 1 < N; ++i) {
+        for (std::size_t i = 0; i < name.size(); ++i) {
             if (needs_escape(name[i]))
                 name_needs_escape();
             text[i + 1] = name[i];
         }
-        text[N] = '"';
-        text[N + 1] = ':';
-        text[N + 2] = ' ';
-        size = N + 2;
+        text[name.size() + 1] = '"';
+        text[name.size() + 2] = ':';
+        text[name.size() + 3] = ' ';
+        size = name.size() + 3;
     }
     // The name as entered.
     std::string_view name() const { return {text.data() + 1, size - 3}; }
@@ -41,8 +47,9 @@ struct JsonKey {
     static constexpr bool needs_escape(char c) {
         return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
     }
-    // Not constexpr: called in the constructor, it does not compile.
+    // Not constexpr: called in the constructor, they do not compile.
     static void name_needs_escape();
+    static void name_too_long();
 
     // Public, so that a key can be a template argument: key<"name">().
     std::array<char, CAPACITY> text{};

@@ -1,9 +1,12 @@
 #include "export/reports.h"
 
+#include <array>
 #include <span>
+#include <utility>
 
 #include "arcs/point_names.h"
 #include "export/json_writer.h"
+#include "fields/fields.h"
 #include "text/blanks.h"
 #include "text/fixed_text.h"
 #include "text/number_chars.h"
@@ -250,20 +253,23 @@ void write_solution(JsonWriter& json, const Calculation& calculation, const Cont
     json.end_object();
 }
 
+// The JSON keys of the field table's fields that the report lists.
+template <std::size_t... I>
+consteval std::array<JsonKey, sizeof...(I)> input_keys(std::index_sequence<I...> /*fields*/) {
+    return {JsonKey(INPUT_FIELDS[I].json_key)...};
+}
+constexpr auto INPUT_KEYS = input_keys(std::make_index_sequence<JSON_FIELD_COUNT>());
+
 void write_report(JsonWriter& json, const Calculation& calculation, const ContourSet& contours,
                   const SolutionChoice& choice, const CaseProfile* profile) {
     const ContourInput& in = calculation.input;
-    // The stored values under their names.
-    static constexpr JsonKey INPUT_KEYS[] = {
-        "x1", "y1", "r1", "x2", "y2", "r2", "r3", "sector_angle_1", "sector_angle_2"};
-    const float values[] = {
-        in.x1, in.y1, in.r1, in.x2, in.y2, in.r2, in.r3, in.sector_angle_1, in.sector_angle_2};
+    // The stored values under their keys in the field table.
     json.begin_object();
     json.key<"input">();
     json.begin_object();
-    for (std::size_t i = 0; i < std::size(values); ++i) {
+    for (std::size_t i = 0; i < JSON_FIELD_COUNT; ++i) {
         json.key(INPUT_KEYS[i]);
-        json.value(values[i]);
+        json.value(in.*INPUT_FIELDS[i].member);
     }
     json.end_object();
     json.key<"cases">();

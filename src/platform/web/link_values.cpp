@@ -11,23 +11,6 @@ namespace kontur {
 
 namespace {
 
-// The members of ContourInput in the order of LINK_FIELD_NAMES.
-constexpr std::array<float ContourInput::*, ENTRY_FIELD_COUNT> LINK_FIELDS = {
-    &ContourInput::x1,
-    &ContourInput::y1,
-    &ContourInput::r1,
-    &ContourInput::x2,
-    &ContourInput::y2,
-    &ContourInput::r2,
-    &ContourInput::r3,
-    &ContourInput::sector_angle_1,
-    &ContourInput::sector_angle_2,
-    &ContourInput::contour_colour,
-    &ContourInput::aux_line_colour,
-    &ContourInput::centre_guard_colour,
-    &ContourInput::point_guard_colour,
-};
-
 int hex_digit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -71,7 +54,7 @@ std::optional<std::string> value_named(std::string_view fragment, std::string_vi
 }  // namespace
 
 float field_value(const ContourInput& values, int field) {
-    return values.*LINK_FIELDS.at(static_cast<std::size_t>(field));
+    return values.*INPUT_FIELDS.at(static_cast<std::size_t>(field)).member;
 }
 
 std::string typed_text_of(float value) {
@@ -91,7 +74,7 @@ std::string link_fragment(const ContourInput& values, int count) {
     for (int field = 0; field < count && field < ENTRY_FIELD_COUNT; ++field) {
         if (!fragment.empty())
             fragment += '&';
-        fragment += LINK_FIELD_NAMES[field];
+        fragment += INPUT_FIELDS[static_cast<std::size_t>(field)].link_name;
         fragment += '=';
         fragment += typed_text_of(field_value(values, field));
     }
@@ -111,8 +94,8 @@ std::string results_fragment(const ContourInput& values, float display_mode) {
 std::vector<std::string> keys_typing_link(std::string_view fragment) {
     std::vector<std::string> keys;
     int fields = 0;
-    for (const std::string_view name : LINK_FIELD_NAMES) {
-        const std::optional<std::string> value = value_named(fragment, name);
+    for (const InputField& field : INPUT_FIELDS) {
+        const std::optional<std::string> value = value_named(fragment, field.link_name);
         if (!value)
             break;
         ++fields;

@@ -13,12 +13,9 @@
 
 namespace kontur {
 
-// The names of the fields in the fragment, in the order of the data entry:
-// the circles, the third radius, the sector angles, the four colours.
-inline constexpr std::array<std::string_view, ENTRY_FIELD_COUNT> LINK_FIELD_NAMES = {
-    "x1", "y1", "r1", "x2", "y2", "r2", "r3", "s1", "s2", "c1", "c2", "c3", "c4"};
+// The fields of the fragment are those of INPUT_FIELDS, under their link names.
 
-// The value of field (0 to 12, in the order of LINK_FIELD_NAMES).
+// The value of field (0 to 12, in the order of INPUT_FIELDS).
 float field_value(const ContourInput& values, int field);
 
 // The text that, typed into its field, stores value again: the number with at
