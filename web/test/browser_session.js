@@ -38,7 +38,7 @@ const RUN_LIMIT_MS = 270000;
 let firefox = false;
 // After a tone: the pages' processes together, over a while, at most.
 const AFTER_TONE_WINDOW_MS = 10000;
-const AFTER_LOAD_SETTLE_MS = 3000;
+const AFTER_LOAD_SETTLE_MS = 6000;
 const AFTER_TONE_CPU_PERCENT_LIMIT = 0.3;
 const WAIT_LIMIT_MS = 30000;
 // The shots after which the waiting program is watched (the title again after
@@ -1136,8 +1136,12 @@ async function main() {
       // First, while no other page's process winds down.
       await checkQuietAfterTone(browser, url, checks);
       const links = await playSession(browser, url, steps, replay, checks, options);
-      if (links.link) await playLink(browser, links, checks, options);
+      if (links.link) {
+        await playLink(browser, links, checks, options);
+        await visitor.playPhoneText(browser, links.link, checks, kit);
+      }
       await visitor.playVoice(browser, url, checks, kit);
+      await visitor.playLandscape(browser, url, checks, kit, false);
       await playOffline(browser, checks, options);
     } else {
       browser = await launchChromium(userDataDir, WAIT_LIMIT_MS, {

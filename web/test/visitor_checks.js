@@ -117,22 +117,43 @@ async function tapView(page, view) {
   await page.touchscreen.tap(point.x, point.y);
 }
 
+// A phone's screen: touch (Chromium), or only its size where the browser
+// cannot play touch (Firefox over WebDriver BiDi).
+function phoneViewport(width, height, touch) {
+  return touch ? { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true }
+               : { width, height, deviceScaleFactor: 3 };
+}
+
+// A phone upright, by its size alone: a result page opened from a link shows
+// the values panel as text below the picture.
+async function playPhoneText(browser, link, checks, kit) {
+  const { context, page } = await kit.newPage(browser);
+  await page.setViewport(phoneViewport(390, 844, false));
+  await page.goto(link, { waitUntil: 'load', timeout: kit.WAIT_LIMIT_MS });
+  await kit.waitUntilRunning(page);
+  await checkPhonePanel(page, checks);
+  await page.screenshot({ path: path.join(kit.work, 'phone-text.png') });
+  await context.close();
+}
+
 // A phone held across, 844 x 390: the picture stands between the bars from
 // the first frame, on the title and on the entry; nothing scrolls.
-async function playLandscape(browser, url, checks, kit) {
+async function playLandscape(browser, url, checks, kit, touch = true) {
   const { context, page } = await kit.newPage(browser);
-  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await page.setViewport(phoneViewport(844, 390, touch));
   await page.goto(url, { waitUntil: 'load', timeout: kit.WAIT_LIMIT_MS });
   await kit.waitUntilRunning(page);
-  const fits = () => page.evaluate(() => {
-    const keybar = document.getElementById('keybar').getBoundingClientRect();
+  // Without touch there is no key bar: the status line is the first bar.
+  const fits = () => page.evaluate((bar) => {
+    const below = document.getElementById(bar).getBoundingClientRect();
     return { scroll: document.scrollingElement.scrollHeight, height: innerHeight,
-             canvasBottom: KonturPage.canvas.getBoundingClientRect().bottom, keybarTop: keybar.top,
-             keybarBottom: keybar.bottom };
-  });
+             canvasBottom: KonturPage.canvas.getBoundingClientRect().bottom, keybarTop: below.top,
+             keybarBottom: below.bottom };
+  }, touch ? 'keybar' : 'status');
   const title = await fits();
   await page.screenshot({ path: path.join(kit.work, 'landscape-title.png') });
-  await page.tap('button[data-key=" "]');
+  if (touch) await page.tap('button[data-key=" "]');
+  else await page.keyboard.press(' ');
   await kit.waitUntilIdle(page);
   const entry = await fits();
   await page.screenshot({ path: path.join(kit.work, 'landscape-entry.png') });
@@ -218,5 +239,5 @@ async function playLoadProblems(browser, url, checks, kit) {
   await without.context.close();
 }
 
-module.exports = { axeViolations, checkAxe, playVoice, checkPhonePanel, tapView, playLandscape,
+module.exports = { axeViolations, checkAxe, playVoice, checkPhonePanel, tapView, playPhoneText, playLandscape,
                    playFirstVisit, playLoadProblems };
