@@ -80,9 +80,8 @@ void draw_view_frame(Screen& screen, const PixelRect& w, const DisplaySettings& 
 }
 
 void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& solution_1,
-                     const CaseSolution& solution_2, const float& case_index,
-                     const float& page_slot, float page_row, const ContourInput& input,
-                     const DisplaySettings& display) {
+                     const CaseSolution& solution_2, float case_index, float page_slot,
+                     float page_row, const ContourInput& input, const DisplaySettings& display) {
     const int first_view = page_row == 1 ? 2 : 0;
     PixelRect window_1 = ENLARGED_WINDOW, window_2 = ENLARGED_WINDOW;
     if (page_slot != ZOOM_SHOWN) {

@@ -15,9 +15,8 @@ namespace kontur {
 // page_row (0 top, 1 bottom) is the row the case stands on, whose views name
 // its points, also when one of them is enlarged.
 void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& solution_1,
-                     const CaseSolution& solution_2, const float& case_index,
-                     const float& page_slot, float page_row, const ContourInput& input,
-                     const DisplaySettings& display);
+                     const CaseSolution& solution_2, float case_index, float page_slot,
+                     float page_row, const ContourInput& input, const DisplaySettings& display);
 
 // The directions of the tangency points of one solution: phi_1 of T1 seen
 // from M1, phi_2 of T2 from M2, psi_1 and psi_2 of T1 and T2 from C.

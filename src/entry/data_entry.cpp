@@ -152,8 +152,8 @@ std::string entry_field_name(int field) {
     return without_end(section_of(named.row).title, ":") + ", " + without_end(named.label, " ");
 }
 
-void run_data_entry(Screen& screen, const float& first_run, ContourInput& input,
-                    DisplaySettings& display, const FieldWatcher& watcher) {
+void run_data_entry(Screen& screen, float first_run, ContourInput& input, DisplaySettings& display,
+                    const FieldWatcher& watcher) {
     const bool first_visit = first_run == 1;
     if (first_visit) {
         clear_title_screen(screen);

@@ -25,7 +25,7 @@ using FieldWatcher = std::function<void(int field)>;
 // Edits input field by field; the sector angles are edited in degrees in
 // display.sector_rad_1 and display.sector_rad_2. first_run exactly 1 is the
 // first visit after the title screen.
-void run_data_entry(Screen& screen, const float& first_run, ContourInput& input,
-                    DisplaySettings& display, const FieldWatcher& watcher = {});
+void run_data_entry(Screen& screen, float first_run, ContourInput& input, DisplaySettings& display,
+                    const FieldWatcher& watcher = {});
 
 }  // namespace kontur

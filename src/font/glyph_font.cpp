@@ -155,8 +155,8 @@ std::string executable_dir(const char* argv0) {
     return folder.empty() ? "." : folder;
 }
 
-void draw_text(Screen& screen, const GlyphFont& font, float& pen_x, const float& pen_y,
-               const float& underline, const float& background_colour, std::string_view text) {
+void draw_text(Screen& screen, const GlyphFont& font, float& pen_x, float pen_y, float underline,
+               float background_colour, std::string_view text) {
     const double y = pen_y;
     for (char ch : text) {
         const int code = static_cast<unsigned char>(ch);

@@ -91,7 +91,7 @@ std::string executable_dir(const char* argv0);
 // (pen_x, pen_y); pen_x advances by 6 per character. underline exactly 1 draws
 // a line in attribute 7 under each cell; background_colour > 0 fills each cell
 // first. Glyphs combine with the screen by exclusive-or.
-void draw_text(Screen& screen, const GlyphFont& font, float& pen_x, const float& pen_y,
-               const float& underline, const float& background_colour, std::string_view text);
+void draw_text(Screen& screen, const GlyphFont& font, float& pen_x, float pen_y, float underline,
+               float background_colour, std::string_view text);
 
 }  // namespace kontur

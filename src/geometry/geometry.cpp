@@ -52,7 +52,7 @@ float line_component(bool outside, float centre, float m) {
                    : static_cast<float>(static_cast<double>(m) - centre);
 }
 
-void place_solution(float angle, const float& dist_1, const float& dist_2, CaseSides sides,
+void place_solution(float angle, float dist_1, float dist_2, CaseSides sides,
                     const ContourInput& input, CaseSolution& solution) {
     float offset_x = 0, offset_y = 0;
     polar_offset(angle, dist_1, offset_x, offset_y);
@@ -80,8 +80,8 @@ CaseSides case_sides(int case_index) {
     return CASE_SIDES[case_index];
 }
 
-void solve_case(const float& dist_1, const float& dist_2, const float& centre_distance,
-                float& angle_1, float& angle_2, const ContourInput& input) {
+void solve_case(float dist_1, float dist_2, float centre_distance, float& angle_1, float& angle_2,
+                const ContourInput& input) {
     if (dist_1 == 0 || centre_distance == 0) {
         angle_1 = NO_ANGLE;
         return;
@@ -105,7 +105,7 @@ void solve_case(const float& dist_1, const float& dist_2, const float& centre_di
     angle_2 = static_cast<float>(static_cast<double>(angle_1) - 2.0 * alpha);
 }
 
-void polar_offset(float angle, const float& radius, float& out_x, float& out_y) {
+void polar_offset(float angle, float radius, float& out_x, float& out_y) {
     if (angle > TWO_PI)
         angle = static_cast<float>(angle - TWO_PI);
     if (angle < 0)
@@ -132,9 +132,9 @@ void polar_offset(float angle, const float& radius, float& out_x, float& out_y) 
     out_y = static_cast<float>(y);
 }
 
-void tangency_points(const float& vec_1_x, const float& vec_1_y, const float& vec_2_x,
-                     const float& vec_2_y, const float& len_1, const float& len_2, float& touch1_x,
-                     float& touch1_y, float& touch2_x, float& touch2_y, const ContourInput& input) {
+void tangency_points(float vec_1_x, float vec_1_y, float vec_2_x, float vec_2_y, float len_1,
+                     float len_2, float& touch1_x, float& touch1_y, float& touch2_x,
+                     float& touch2_y, const ContourInput& input) {
     const double v1x = vec_1_x, v1y = vec_1_y, v2x = vec_2_x, v2y = vec_2_y;
     const double l1 = len_1, l2 = len_2;
     touch1_x = static_cast<float>(v1x / l1 * input.r1 + input.x1);

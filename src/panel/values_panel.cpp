@@ -148,8 +148,7 @@ PanelLines values_panel_lines(const ContourInput& input, const CaseResults& resu
 }
 
 void show_values_panel(Screen& screen, const GlyphFont& font, const ContourInput& input,
-                       const CaseResults& results, const PagingState& paging,
-                       const float& zoom_solution) {
+                       const CaseResults& results, const PagingState& paging, float zoom_solution) {
     const float background = 0;
     // Kept whole while its lines are drawn: a range over a temporary's lines
     // would outlive it.

@@ -59,7 +59,6 @@ PanelLines values_panel_lines(const ContourInput& input, const CaseResults& resu
 
 // Draws the whole panel: the lines of values_panel_lines.
 void show_values_panel(Screen& screen, const GlyphFont& font, const ContourInput& input,
-                       const CaseResults& results, const PagingState& paging,
-                       const float& zoom_solution);
+                       const CaseResults& results, const PagingState& paging, float zoom_solution);
 
 }  // namespace kontur

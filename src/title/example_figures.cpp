@@ -120,8 +120,8 @@ void draw_panel(Screen& screen, const ExamplePanel& p) {
 
 }  // namespace
 
-void draw_example_frame(Screen& screen, const float& left, const float& top,
-                        const float& panel_width, const float& panel_height) {
+void draw_example_frame(Screen& screen, float left, float top, float panel_width,
+                        float panel_height) {
     const double x = left, y = top, w = panel_width, h = panel_height;
     screen.draw_box(x, y, x + 4 * w + 14, y + h + 5, LIGHT_RED);
     screen.draw_box(x + 1, y + 1, x + 4 * w + 13, y + h + 4, YELLOW);
