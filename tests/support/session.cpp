@@ -14,7 +14,7 @@ std::vector<ScriptStep> steps_of(const std::string& script) {
 }  // namespace
 
 ScriptedScreen::ScriptedScreen(const std::string& script)
-    : device(steps_of(script), "", events), screen(device) {}
+    : device(steps_of(script), "", events, ShotCopies::Kept), screen(device) {}
 
 SessionResult run_session(const std::string& script) {
     ScriptedScreen s(script);

@@ -110,8 +110,8 @@ void write_shot(const Frame& frame, const std::filesystem::path& png_file,
 }
 
 ScriptDevice::ScriptDevice(std::vector<ScriptStep> steps, std::filesystem::path out_dir,
-                           std::ostream& events)
-    : steps_(std::move(steps)), out_dir_(std::move(out_dir)), events_(events) {
+                           std::ostream& events, ShotCopies copies)
+    : steps_(std::move(steps)), out_dir_(std::move(out_dir)), events_(events), copies_(copies) {
     take_ahead_steps();  // keys typed ahead at the top are there from the start
 }
 
@@ -126,9 +126,10 @@ void ScriptDevice::take_ahead_steps() {
 void ScriptDevice::take_shot(const std::string& name) {
     if (frame_.pixels == nullptr)
         return;
-    captures_[name] = Capture{
-        std::vector<std::uint8_t>(frame_.pixels, frame_.pixels + SCREEN_WIDTH * SCREEN_HEIGHT),
-        *frame_.palette};
+    if (copies_ == ShotCopies::Kept)
+        captures_[name] = Capture{
+            std::vector<std::uint8_t>(frame_.pixels, frame_.pixels + SCREEN_WIDTH * SCREEN_HEIGHT),
+            *frame_.palette};
     if (!out_dir_.empty())
         write_shot(frame_, out_dir_ / (name + ".png"), out_dir_ / (name + ".txt"));
     events_ << "shot " << name << '\n' << std::flush;

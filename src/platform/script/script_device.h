@@ -49,18 +49,22 @@ struct Capture {
     Palette palette;
 };
 
+// Whether a device keeps a copy of every shot for captures().
+enum class ShotCopies { None, Kept };
+
 class ScriptDevice : public Device {
   public:
-    // An empty out_dir keeps shots in memory only.
-    ScriptDevice(std::vector<ScriptStep> steps, std::filesystem::path out_dir,
-                 std::ostream& events);
+    // Shots are written into out_dir unless it is empty; a copy of each is
+    // kept only when asked.
+    ScriptDevice(std::vector<ScriptStep> steps, std::filesystem::path out_dir, std::ostream& events,
+                 ShotCopies copies = ShotCopies::None);
 
     void present(const Frame& frame) override { frame_ = frame; }
     std::string poll_key() override;
     void flush_keyboard() override;
     void beep(double frequency, double seconds) override;
 
-    // Every shot taken so far, by name (also kept when no folder is given).
+    // Every shot taken so far, by name, when the device keeps copies.
     const std::map<std::string, Capture>& captures() const { return captures_; }
 
   private:
@@ -73,6 +77,7 @@ class ScriptDevice : public Device {
     std::deque<std::string> buffer_;
     std::filesystem::path out_dir_;
     std::ostream& events_;
+    ShotCopies copies_;
     Frame frame_{nullptr, nullptr, false};
     std::map<std::string, Capture> captures_;
 };
