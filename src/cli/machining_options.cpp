@@ -162,6 +162,15 @@ bool take_machining_option(GcodeSettings& settings, int code, std::string_view v
     }
 }
 
+void take_machining_named(GcodeSettings& settings, std::string_view name, std::string_view value) {
+    for (const option& entry : OPTIONS)
+        if (name == entry.name) {
+            take_machining_option(settings, entry.val, value);
+            return;
+        }
+    fail(fill(tr("unknown option %s"), {printable(name)}));
+}
+
 void check_machining(const GcodeSettings& settings) {
     if (gcode_written(settings.feed) <= 0)
         fail(tr("--feed: the feed must be greater than 0"));

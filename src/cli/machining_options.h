@@ -33,6 +33,11 @@ std::span<const option> machining_options();
 // Throws MachiningOptionError.
 bool take_machining_option(GcodeSettings& settings, int code, std::string_view value);
 
+// Takes the option named name (without its leading "--", "tool-diameter")
+// with its value into settings, as take_machining_option does; an unknown
+// name is refused. Throws MachiningOptionError.
+void take_machining_named(GcodeSettings& settings, std::string_view name, std::string_view value);
+
 // The rules between the machining options, once the whole command line is
 // read: feeds and speed above 0 and the safe height above the depth as
 // written, a pass count a program can hold. Throws MachiningOptionError.

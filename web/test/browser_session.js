@@ -432,6 +432,7 @@ async function playSession(browser, url, steps, replay, checks, options) {
       await compareWithShot(page, checks, options, step.name, replay.beepsBeforeShot[step.name]);
       if (IDLE_SHOTS.has(step.name)) await watchIdle(page, browser, checks, step.name);
       if (step.name === 'entry4') pictureBefore = await canvasBox(page);
+      if (step.name === 'zoom2') await checkGcodeDownloads(page, checks, options, link);
       if (step.name === 'zoom2') await checkBackFromEnlargement(page, checks, options);
       if (step.name === 'mode1') modeLink = await copyLink(page, checks, true);
       if (step === firstShot) await pressModifiersAlone(page, checks, options, step.name);
@@ -699,6 +700,64 @@ async function checkDownloads(page, checks, options, link, shotName) {
                            ? sameBytes(png.rgba, readShot(options, shotName).rgba) : 'another size';
     checks.check(difference === '', `the PNG download is the replay tool's shot ${shotName} ${difference}`);
   }
+}
+
+// In an enlarged view (key 2: the first solved case's solution 2) the page
+// offers the two G-code programs: with the machining fields left empty they
+// are kontur-calc's without options, with fields filled in kontur-calc's with
+// those options, and the page keeps the fields.
+async function checkGcodeDownloads(page, checks, options, link) {
+  const folder = path.join(options.work, 'downloads');
+  fs.mkdirSync(folder, { recursive: true });
+  if (!firefox) {
+    const client = await page.browser().target().createCDPSession();
+    await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  }
+  const values = calcArguments(link);
+  const report = JSON.parse(run(options.calc, ['--format', 'json', ...values]).stdout);
+  const solved = report.cases.find((one) => one.solutions.length > 0).case;
+  const fill = async (fields) => {
+    await page.evaluate((entries) => {
+      for (const [name, value] of Object.entries(entries)) {
+        const input = document.querySelector(`#machining [data-option="${name}"]`);
+        input.value = value;
+        input.dispatchEvent(new Event('change'));
+      }
+    }, fields);
+  };
+  const machinings = [
+    [{}, []],
+    [{ 'tool-diameter': '1', depth: '-1,5', 'step-down': '0.5', feed: '250', spindle: '9000' },
+     ['--tool-diameter', '1', '--depth', '-1,5', '--step-down', '0.5', '--feed', '250',
+      '--spindle', '9000']],
+  ];
+  for (const [fields, calcOptions] of machinings) {
+    await fill(fields);
+    for (const [label, name, choice] of [
+      ['G-Code Lösung', 'kontur-loesung.ngc', ['--solution', `${solved}.2`]],
+      ['G-Code Profil', 'kontur-profil.ngc', ['--profile', `${solved}`]]]) {
+      const file = path.join(folder, name);
+      if (fs.existsSync(file)) fs.unlinkSync(file);
+      const shown = await page.evaluate((text) => {
+        const button = Array.from(document.querySelectorAll('#downloads button'))
+          .find((one) => one.textContent === text);
+        if (!button || button.hidden) return false;
+        button.click();
+        return true;
+      }, label);
+      checks.check(shown, `the enlarged view offers "${label}"`);
+      const saved = await waitForDownload(folder, name);
+      const wanted = path.join(folder, 'calc-' + name);
+      const made = run(options.calc, ['--gcode', wanted, ...choice, ...calcOptions, ...values]);
+      checks.check(saved !== null && made.status === 0 &&
+                   saved.equals(fs.readFileSync(wanted)),
+                   `the ${label} download is kontur-calc ${[...choice, ...calcOptions].join(' ')}`);
+    }
+  }
+  const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('kontur-machining')));
+  checks.check(kept && kept['tool-diameter'] === '1' && kept.spindle === '9000',
+               `the page keeps the machining fields (${JSON.stringify(kept)})`);
+  await fill({ 'tool-diameter': '', depth: '', 'step-down': '', feed: '', spindle: '' });
 }
 
 // "Link kopieren" puts the page's address with the thirteen values on the

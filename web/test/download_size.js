@@ -15,7 +15,7 @@ const zlib = require('zlib');
 const LOADER = 'kontur.js';
 const PROGRAMS = ['kontur.wasm', 'kontur-plain.wasm'];
 const CEILING_BYTES = 320000;
-const GZIP_CEILING_BYTES = 110000;
+const GZIP_CEILING_BYTES = 120000;
 
 const DOC_START = '<!-- web-files -->';
 const DOC_END = '<!-- /web-files -->';

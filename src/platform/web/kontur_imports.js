@@ -53,6 +53,18 @@ mergeInto(LibraryManager.library, {
   kontur_page_views: function (views) {
     KonturPage.keepViews(UTF8ToString(views));
   },
+  kontur_page_gcode_offered: function (offered) {
+    KonturPage.offerGcode(offered !== 0);
+  },
+  kontur_page_gcode_refused: function (message) {
+    KonturMachining.refused(UTF8ToString(message));
+  },
+  kontur_page_machining_length: function () {
+    return lengthBytesUTF8(KonturMachining.fields());
+  },
+  kontur_page_machining: function (buffer, size) {
+    stringToUTF8(KonturMachining.fields(), buffer, size);
+  },
   kontur_page_download: function (download, data, size) {
     KonturPage.download(download, HEAPU8.slice(data, data + size));
   },

@@ -24,6 +24,8 @@ var KonturPage = (function () {
     { name: 'kontur.svg', type: 'image/svg+xml' },
     { name: 'kontur.json', type: 'application/json' },
     { name: 'kontur.csv', type: 'text/csv' },
+    { name: 'kontur-loesung.ngc', type: 'text/plain' },
+    { name: 'kontur-profil.ngc', type: 'text/plain' },
   ];
   var LATENCIES_KEPT = 256;
 
@@ -384,6 +386,7 @@ var KonturPage = (function () {
   function download(kind, bytes) {
     var file = DOWNLOADS[kind];
     if (file) saveBlob(new Blob([bytes], { type: file.type }), file.name);
+    if (file) KonturMachining.downloaded();
   }
 
   function savePicture() {
@@ -612,6 +615,7 @@ var KonturPage = (function () {
     showMessageNodes: showMessageNodes,
     loadFailed: loadFailed,
     download: download,
+    offerGcode: KonturMachining.offer,
     onRuntimeInitialized: function () {
       start();
       KonturLoader.keepOffline();

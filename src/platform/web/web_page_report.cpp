@@ -11,6 +11,7 @@
 #include "export/svg_picture.h"
 #include "page_keys/page_keys.h"
 #include "platform/web/link_values.h"
+#include "platform/web/page_gcode.h"
 #include "text/cp437.h"
 
 // The page's side, in kontur_imports.js.
@@ -27,6 +28,13 @@ void kontur_page_announce(const char* text, int urgent);
 // The four views of a result page, "left top width height" each, joined by
 // ";" ("" on an enlargement), so that a tap on one enlarges it.
 void kontur_page_views(const char* views);
+// Whether the G-code downloads are offered (in an enlarged view).
+void kontur_page_gcode_offered(int offered);
+// The page's machining fields, "name=value" lines (page_gcode.h).
+int kontur_page_machining_length();
+void kontur_page_machining(char* buffer, int size);
+// A G-code download that cannot be made: the message says why.
+void kontur_page_gcode_refused(const char* message);
 }
 
 namespace kontur {
@@ -98,6 +106,10 @@ std::string download_text(PageDownload download, const ProgramState& state) {
             return dxf_drawing(calculation.input, contours);
         case PageDownload::Svg:
             return svg_picture(calculation.input, contours);
+        case PageDownload::GcodeSolution:
+            return gcode_download(state, GcodeDownload::Solution, {});
+        case PageDownload::GcodeProfile:
+            return gcode_download(state, GcodeDownload::Profile, {});
         case PageDownload::Json:
         case PageDownload::Csv:
             break;
@@ -137,16 +149,46 @@ void WebPageReport::results_shown(const ProgramState& state) {
         show_screen(ScreenKind::Results, leaving_keys() + command_keys_acting(state));
     kontur_page_panel_text(panel_text(state).c_str());
     kontur_page_views(views_text(state).c_str());
+    kontur_page_gcode_offered(enlarged_solution(state) ? 1 : 0);
     kontur_page_values(results_fragment(state.input, state.display.display_mode).c_str());
     const ShownResults now = shown_results(state);
     kontur_page_announce(results_change_sentence(results_, now).c_str(), 0);
     results_ = now;
 }
 
+namespace {
+
+std::string machining_fields() {
+    std::string fields(static_cast<std::size_t>(kontur_page_machining_length()), '\0');
+    kontur_page_machining(fields.data(), static_cast<int>(fields.size()) + 1);
+    return fields;
+}
+
+// A G-code download, or the refusal that says why there is none.
+void serve_gcode(const ProgramState& state, PageDownload download) {
+    try {
+        const std::string text =
+            gcode_download(state,
+                           download == PageDownload::GcodeSolution ? GcodeDownload::Solution
+                                                                   : GcodeDownload::Profile,
+                           machining_fields());
+        if (!text.empty())
+            kontur_page_download(static_cast<int>(download), text.data(), text.size());
+    } catch (const std::runtime_error& refused) {
+        kontur_page_gcode_refused(refused.what());
+    }
+}
+
+}  // namespace
+
 void WebPageReport::serve(int request) {
-    if (shown_ == nullptr || request < 0 || request > static_cast<int>(PageDownload::Csv))
+    if (shown_ == nullptr || request < 0 || request > static_cast<int>(PageDownload::GcodeProfile))
         return;
     const auto download = static_cast<PageDownload>(request);
+    if (download == PageDownload::GcodeSolution || download == PageDownload::GcodeProfile) {
+        serve_gcode(*shown_, download);
+        return;
+    }
     const std::string text = download_text(download, *shown_);
     kontur_page_download(request, text.data(), text.size());
 }

@@ -13,9 +13,18 @@
 namespace kontur {
 
 // What the page can ask to download, in the order of its download bar.
-enum class PageDownload : int { Dxf = 0, Svg = 1, Json = 2, Csv = 3 };
+// The two G-code programs are offered in an enlarged view only.
+enum class PageDownload : int {
+    Dxf = 0,
+    Svg = 1,
+    Json = 2,
+    Csv = 3,
+    GcodeSolution = 4,
+    GcodeProfile = 5
+};
 
-// The text of a download of calculation: the same as kontur-calc writes.
+// The text of a download of calculation: the same as kontur-calc writes (the
+// G-code programs with the default machining options).
 std::string download_text(PageDownload download, const ProgramState& state);
 
 class WebPageReport : public RunObserver, public PageRequests {
