@@ -8,6 +8,7 @@
 
 #include "calculation/calculation.h"
 #include "drawing/case_views.h"
+#include "drawing/detail/case_views.h"
 #include "geometry/geometry.h"
 #include "support/exact_arcs.h"
 #include "support/example_input.h"

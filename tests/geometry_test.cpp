@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "geometry/detail/geometry_steps.h"
 #include "support/example_input.h"
 
 namespace kontur {

@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "calculation/calculation.h"
 #include "drawing/case_views.h"
+#include "drawing/detail/case_views.h"
 #include "support/example_input.h"
 #include "support/session.h"
 #include "support/sweep_inputs.h"

@@ -2,6 +2,7 @@
 
 #include "arcs/arc_sides.h"
 #include "drawing/angles.h"
+#include "drawing/detail/case_views.h"
 #include "text/shared_strings.h"
 
 namespace kontur {

@@ -18,27 +18,12 @@ void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& 
                      const CaseSolution& solution_2, float case_index, float page_slot,
                      float page_row, const ContourInput& input, const DisplaySettings& display);
 
-// The directions of the tangency points of one solution: phi_1 of T1 seen
-// from M1, phi_2 of T2 from M2, psi_1 and psi_2 of T1 and T2 from C.
-struct TouchDirections {
-    float phi_1 = 0, phi_2 = 0, psi_1 = 0, psi_2 = 0;
-};
-TouchDirections touch_directions(const CaseSolution& solution, const ContourInput& input);
-
-// The arcs of one solution of case case_index (0..3) with arc flag e, on the
-// sides arc_sides chooses.
-ArcAngles solution_arcs(int case_index, float arc_flag, const TouchDirections& directions,
-                        const DisplaySettings& display);
-
 // The drawing of solution_number (1 or 2) of case case_index (0..3) in window,
 // its points named by names: the arcs its case and arc flag choose, fitted.
 SolutionDrawing describe_case_solution(int case_index, int solution_number,
                                        const CaseSolution& solution, const PixelRect& window,
                                        const ContourInput& input, const DisplaySettings& display,
                                        const PointNames& names);
-
-// A view window as inclusive pixel bounds.
-PixelRect window_bounds(const ViewWindow& view);
 
 // Three nested outlines: edge, middle and edge colour again, from the window's
 // own border inwards.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "drawing/detail/labels.h"
+
 namespace kontur {
 
 namespace {

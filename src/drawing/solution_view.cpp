@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "drawing/detail/solution_view.h"
 #include "text/numbers.h"
 
 namespace kontur {

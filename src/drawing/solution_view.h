@@ -29,11 +29,6 @@ struct ArcAngles {
 // (x + r cos a, y - r sin a), evaluated quadrant by quadrant.
 PlanePoint point_on_circle(float x, float y, float r, float a);
 
-// A box that holds the centre and the arc from start to end, found by
-// sampling the arc about every 0.05 rad with the last sample on its end.
-// Start and end of equal text mean the whole circle.
-Extent arc_extent(float cx, float cy, float r, float start, float end);
-
 // The box of the whole picture: the three arcs and the guard squares round
 // the centres and the tangency points (guard radii taken as drawing units).
 // Radii count with their size; a negative radius draws as a positive one.

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "geometry/detail/geometry_steps.h"
+
 namespace kontur {
 
 namespace {

@@ -18,21 +18,6 @@ struct CaseSides {
 // The sides of case case_index (0..3).
 CaseSides case_sides(int case_index);
 
-// Law-of-cosines solver for one case. Writes the two direction angles (from the
-// third centre back to M1) of the mirror-image placements, or NO_ANGLE into
-// angle_1 alone when no triangle exists.
-void solve_case(float dist_1, float dist_2, float centre_distance, float& angle_1, float& angle_2,
-                const ContourInput& input);
-
-// Writes -radius * (cos angle, sin angle), evaluated by quadrant of the angle
-// brought into [0, 2pi] by one correction.
-void polar_offset(float angle, float radius, float& out_x, float& out_y);
-
-// The tangency points along the lines of centres.
-void tangency_points(float vec_1_x, float vec_1_y, float vec_2_x, float vec_2_y, float len_1,
-                     float len_2, float& touch1_x, float& touch1_y, float& touch2_x,
-                     float& touch2_y, const ContourInput& input);
-
 // The whole computation for one case: writes its two solutions into
 // results.case_solutions and returns whether the case has a solution.
 // An unsolved case writes nothing.

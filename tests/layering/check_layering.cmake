@@ -23,6 +23,8 @@ file(GLOB_RECURSE sources RELATIVE "${SOURCE}" "${SOURCE}/src/*.cpp" "${SOURCE}/
 set(missing)
 foreach(source IN LISTS sources)
   get_filename_component(folder "${source}" DIRECTORY)
+  # A module's detail/ folder is part of the module.
+  string(REGEX REPLACE "/detail$" "" folder "${folder}")
   string(FIND "${architecture}" "`${folder}/`" position)
   if(position EQUAL -1)
     list(APPEND missing "${folder}")
