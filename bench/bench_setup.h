@@ -101,6 +101,15 @@ class MedianReporter : public benchmark::ConsoleReporter {
     }
     std::map<std::string, double> medians;
 
+    // The median of name as a multiple of the yardstick's, on a line of its own.
+    void print_ratio(const std::string& name, const std::string& yardstick) const {
+        const auto found = medians.find(name), base = medians.find(yardstick);
+        if (found == medians.end() || base == medians.end() || base->second <= 0)
+            return;
+        std::cout << "  " << name << ": " << found->second / base->second << " x " << yardstick
+                  << "\n";
+    }
+
     // Every other median (of the names that start with prefix) as a multiple
     // of the yardstick's, described by what.
     void print_ratios(const std::string& yardstick, const char* what,
