@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 
 #include "text/numbers.h"
 
@@ -41,6 +45,48 @@ TEST(NumberToText, ReadsBackToTheNearestThousandth) {
     for (const auto& c : cases) {
         EXPECT_EQ(static_cast<float>(parse_number(number_to_text(c.value))), c.kept) << c.value;
     }
+}
+
+// The arithmetic gives the float the text reads back as, to the bit: round
+// the halves of a thousandth (which go to even), the carries into the next
+// whole number, zeros of either sign, the range's ends, large and non-finite
+// values, and floats drawn from the range an entry may have.
+TEST(NearestThousandth, IsWhatTheTextReadsBackAs) {
+    const auto expect_text_value = [](float x) {
+        const auto by_text = static_cast<float>(parse_number(number_to_text(x)));
+        const float by_arithmetic = nearest_thousandth(x);
+        ASSERT_EQ(std::memcmp(&by_text, &by_arithmetic, sizeof by_text), 0)
+            << x << ": " << by_arithmetic << " instead of " << by_text;
+    };
+    const float edges[] = {0.0005f,
+                           0.0015f,
+                           2.0625f,
+                           12.3445f,
+                           0.9995f,
+                           999.9995f,
+                           999.999f,
+                           0.0f,
+                           1.0f,
+                           8388608.0f,
+                           4294967296.0f,
+                           3e38f,
+                           1.4e-45f,
+                           std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
+    for (const float edge : edges) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &edge, sizeof bits);
+        for (std::uint32_t near = bits - 300; near != bits + 300; ++near) {
+            float x = 0;
+            std::memcpy(&x, &near, sizeof x);
+            expect_text_value(x);
+            expect_text_value(-x);
+        }
+    }
+    std::mt19937 random(28);
+    std::uniform_real_distribution<float> entry(-1000, 1000);
+    for (int i = 0; i < 200000; ++i)
+        expect_text_value(entry(random));
 }
 
 TEST(NumberToText, LargeWholePartsWidenTheText) {

@@ -36,8 +36,7 @@ FieldCheck check_in_range(FieldKind kind, float v) {
     }
     if (v > VALUE_LIMIT || v < -VALUE_LIMIT)
         return refused(&VALUE_RANGE_MESSAGE);
-    // Reading the fixed-point text back keeps the value to the nearest thousandth.
-    return {true, static_cast<float>(parse_number(number_to_text(v)))};
+    return {true, nearest_thousandth(v)};
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "arcs/point_names.h"
 #include "export/json_writer.h"
 #include "fields/fields.h"
-#include "text/blanks.h"
 #include "text/fixed_text.h"
 #include "text/number_chars.h"
 #include "text/shared_strings.h"
@@ -184,8 +183,9 @@ std::string text_report(const Calculation& calculation, const SolutionChoice& ch
 
 void append_csv_rows(std::string& out, const Calculation& calculation, const SolutionChoice& choice,
                      std::string_view lead) {
-    const auto append_number = [&out](float value) {
-        out += trim_blanks(number_to_text_buffer(value));
+    PlainNumberChars chars;
+    const auto append_number = [&out, &chars](float value) {
+        out += plain_number_chars(value, chars);
     };
     for (int case_index = 0; case_index < CASE_COUNT; ++case_index) {
         if (!solved(calculation, case_index))

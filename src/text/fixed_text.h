@@ -2,7 +2,9 @@
 // the nearest thousandth and to line numbers up in the values panel.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "text/char_buffer.h"
 
@@ -16,5 +18,11 @@ using FixedPointText = CharBuffer<48>;
 FixedPointText number_to_text_buffer(float value);
 // number_to_text without its padding blanks.
 std::string plain_number(float value);
+// The same text written into buffer, without the heap.
+using PlainNumberChars = std::array<char, 48>;
+std::string_view plain_number_chars(float value, PlainNumberChars& buffer);
+// The value the text of number_to_text(value) reads back as (as a double,
+// then a float): value to the nearest thousandth, made by arithmetic.
+float nearest_thousandth(float value);
 
 }  // namespace kontur
