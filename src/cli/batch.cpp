@@ -146,45 +146,47 @@ enum class SplitFault { None, TooManyFields, OpenQuote, TextAfterQuote };
 
 // A line's fields as CSV reads them: separated by commas, blanks and tabs
 // round a field dropped; a field in double quotes may hold commas (a decimal
-// comma) and "" for a quote.
-SplitFault split_fields(std::string_view line, std::array<std::string, MAX_FIELDS>& fields,
-                        int& count) {
+// comma) and "" for a quote. Each field is a view of the line, or of its
+// unquoted text in the matching string of unquoted.
+SplitFault split_fields(std::string_view line, std::array<std::string_view, MAX_FIELDS>& fields,
+                        std::array<std::string, MAX_FIELDS>& unquoted, int& count) {
     count = 0;
     std::size_t i = 0;
     for (;;) {
         if (count == MAX_FIELDS)
             return SplitFault::TooManyFields;
-        std::string& field = fields[static_cast<std::size_t>(count++)];
-        field.clear();
+        const auto index = static_cast<std::size_t>(count++);
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
             ++i;
         if (i < line.size() && line[i] == '"') {
+            std::string& text = unquoted[index];
+            text.clear();
             for (++i;; ++i) {
                 if (i >= line.size())
                     return SplitFault::OpenQuote;
                 if (line[i] == '"') {
                     if (i + 1 < line.size() && line[i + 1] == '"') {
-                        field += '"';
+                        text += '"';
                         ++i;
                         continue;
                     }
                     ++i;
                     break;
                 }
-                field += line[i];
+                text += line[i];
             }
             const std::size_t comma = line.find(',', i);
             const std::string_view rest =
                 line.substr(i, comma == std::string_view::npos ? line.npos : comma - i);
             if (!trim_blanks(rest, SPACE_AND_TAB).empty())
                 return SplitFault::TextAfterQuote;
-            field = trim_blanks(field, SPACE_AND_TAB);
+            fields[index] = trim_blanks(text, SPACE_AND_TAB);
             if (comma == std::string_view::npos)
                 return SplitFault::None;
             i = comma + 1;
         } else {
             const std::size_t comma = line.find(',', i);
-            field =
+            fields[index] =
                 trim_blanks(line.substr(i, comma == std::string_view::npos ? line.npos : comma - i),
                             SPACE_AND_TAB);
             if (comma == std::string_view::npos)
@@ -219,7 +221,7 @@ bool same_name(std::string_view field, std::string_view name) {
            });
 }
 
-bool is_header(const std::string& first_field) {
+bool is_header(std::string_view first_field) {
     return std::any_of(COLUMNS.begin(), COLUMNS.end(),
                        [&](const Column& column) { return same_name(first_field, column.name); });
 }
@@ -249,7 +251,7 @@ class Batch {
         if (content.empty() || content.front() == '#')
             return;
         int count = 0;
-        if (const SplitFault fault = split_fields(content, fields_, count);
+        if (const SplitFault fault = split_fields(content, fields_, unquoted_, count);
             fault != SplitFault::None) {
             refuse(split_fault_text(fault));
             started_ = true;
@@ -293,7 +295,7 @@ class Batch {
         columns_.fill(NO_COLUMN);
         header_columns_ = count;
         for (int field = 0; field < count; ++field) {
-            const std::string& name = fields_[static_cast<std::size_t>(field)];
+            const std::string_view name = fields_[static_cast<std::size_t>(field)];
             int found = NO_COLUMN;
             for (int column = 0; column < MAX_FIELDS; ++column)
                 if (same_name(name, COLUMNS[static_cast<std::size_t>(column)].name))
@@ -328,7 +330,7 @@ class Batch {
     }
 
     // The field of a column, or none when the line does not have it.
-    const std::string* field_of(int column, int count) const {
+    const std::string_view* field_of(int column, int count) const {
         const int field = columns_[static_cast<std::size_t>(column)];
         if (field == NO_COLUMN || field >= count)
             return nullptr;
@@ -351,14 +353,14 @@ class Batch {
         float mode = settings_.display_mode;
         try {
             for (int column = 0; column < MODE_COLUMN; ++column) {
-                const std::string* field = field_of(column, count);
+                const std::string_view* field = field_of(column, count);
                 const Column& c = COLUMNS[static_cast<std::size_t>(column)];
                 float& target = input.*INPUT_FIELDS[static_cast<std::size_t>(column)].member;
                 if (field != nullptr || c.required)
-                    target = checked_value(c.name, field != nullptr ? std::string_view(*field) : "",
-                                           c.kind, c.required ? NO_VALUE : target);
+                    target = checked_value(c.name, field != nullptr ? *field : "", c.kind,
+                                           c.required ? NO_VALUE : target);
             }
-            if (const std::string* field = field_of(MODE_COLUMN, count);
+            if (const std::string_view* field = field_of(MODE_COLUMN, count);
                 field != nullptr && !field->empty())
                 mode = checked_display_mode("mode", *field);
         } catch (const CalcArgsError& error) {
@@ -425,7 +427,9 @@ class Batch {
     int output_fd_, error_fd_;
     const BatchSettings& settings_;
     std::string out_;
-    std::array<std::string, MAX_FIELDS> fields_;
+    // The fields of the line being taken: views of it, or of unquoted_.
+    std::array<std::string_view, MAX_FIELDS> fields_;
+    std::array<std::string, MAX_FIELDS> unquoted_;
     std::array<int, MAX_FIELDS> columns_{};  // the field of each column, or NO_COLUMN
     int header_columns_ = 0;                 // fields of the header; 0 without one
     std::int64_t line_number_ = 0;
