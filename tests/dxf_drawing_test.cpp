@@ -81,13 +81,15 @@ TEST(DxfReal, ShortestTextWithAPointAndNoExponent) {
 TEST(DxfWriter, FormatsEachValueAsItsCodeSays) {
     DxfWriter dxf;
     dxf.put(0, "ARC");
-    dxf.put(5, 26.0);
+    dxf.put(5, DxfHandle{26});
     dxf.put(40, 2.0);
     dxf.put(70, 4.0);
-    dxf.put(330, 255.0);
+    dxf.put(330, DxfHandle{255});
     EXPECT_EQ(dxf.text(), "  0\nARC\n  5\n1A\n 40\n2.0\n 70\n4\n330\nFF\n");
     EXPECT_THROW(dxf.put(8, 1.0), std::logic_error);     // a layer is a name
     EXPECT_THROW(dxf.put(40, "2.0"), std::logic_error);  // a radius is a real
+    EXPECT_THROW(dxf.put(5, 26.0), std::logic_error);    // a handle is no number
+    EXPECT_THROW(dxf.put(40, DxfHandle{2}), std::logic_error);
     EXPECT_THROW(dxf.put(1234, 1.0), std::logic_error);  // a code of no known kind
 }
 

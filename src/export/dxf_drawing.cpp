@@ -63,15 +63,15 @@ int attribute_of(float colour) {
 
 // The handles that records refer to, made before anything is written.
 struct Handles {
-    unsigned vport_table, ltype_table, layer_table, style_table, view_table, ucs_table, appid_table,
-        dimstyle_table, block_record_table;
-    unsigned model_record, paper_record, model_layout, paper_layout;
-    unsigned root_dictionary, group_dictionary, layout_dictionary;
+    DxfHandle vport_table, ltype_table, layer_table, style_table, view_table, ucs_table,
+        appid_table, dimstyle_table, block_record_table;
+    DxfHandle model_record, paper_record, model_layout, paper_layout;
+    DxfHandle root_dictionary, group_dictionary, layout_dictionary;
 };
 
 Handles make_handles(DxfWriter& dxf) {
     Handles h{};
-    for (unsigned* handle :
+    for (DxfHandle* handle :
          {&h.vport_table, &h.ltype_table, &h.layer_table, &h.style_table, &h.view_table,
           &h.ucs_table, &h.appid_table, &h.dimstyle_table, &h.block_record_table, &h.model_record,
           &h.paper_record, &h.model_layout, &h.paper_layout, &h.root_dictionary,
@@ -89,18 +89,18 @@ void end_section(DxfWriter& dxf) {
     dxf.put(0, "ENDSEC");
 }
 
-void begin_table(DxfWriter& dxf, std::string_view name, unsigned handle, int entries) {
+void begin_table(DxfWriter& dxf, std::string_view name, DxfHandle handle, int entries) {
     dxf.put(0, "TABLE");
     dxf.put(2, name);
     dxf.put(5, handle);
-    dxf.put(330, 0);
+    dxf.put(330, DxfHandle{});
     dxf.put(100, "AcDbSymbolTable");
     dxf.put(70, entries);
 }
 
 // The common head of a table record; dimension styles take their handle
 // under code 105.
-void begin_record(DxfWriter& dxf, std::string_view kind, unsigned table, std::string_view marker,
+void begin_record(DxfWriter& dxf, std::string_view kind, DxfHandle table, std::string_view marker,
                   std::string_view name, int handle_code = 5) {
     dxf.put(0, kind);
     dxf.put(handle_code, dxf.new_handle());
@@ -148,7 +148,7 @@ void write_text_style(DxfWriter& dxf, const Handles& h) {
     dxf.put(0, "ENDTAB");
 }
 
-void write_empty_table(DxfWriter& dxf, std::string_view name, unsigned handle) {
+void write_empty_table(DxfWriter& dxf, std::string_view name, DxfHandle handle) {
     begin_table(dxf, name, handle, 0);
     dxf.put(0, "ENDTAB");
 }
@@ -188,7 +188,7 @@ void write_tables(DxfWriter& dxf, const Handles& h, const std::vector<Layer>& la
 }
 
 // The common head of an entity owned by a block record.
-void begin_owned(DxfWriter& dxf, std::string_view kind, unsigned owner, std::string_view layer) {
+void begin_owned(DxfWriter& dxf, std::string_view kind, DxfHandle owner, std::string_view layer) {
     dxf.put(0, kind);
     dxf.put(5, dxf.new_handle());
     dxf.put(330, owner);
@@ -352,7 +352,7 @@ void write_entities(DxfWriter& dxf, const Handles& h, const ContourInput& input,
     end_section(dxf);
 }
 
-void write_dictionary_head(DxfWriter& dxf, unsigned handle, unsigned owner) {
+void write_dictionary_head(DxfWriter& dxf, DxfHandle handle, DxfHandle owner) {
     dxf.put(0, "DICTIONARY");
     dxf.put(5, handle);
     dxf.put(330, owner);
@@ -361,8 +361,8 @@ void write_dictionary_head(DxfWriter& dxf, unsigned handle, unsigned owner) {
 }
 
 // A layout with the plot settings a reader expects; model space is tab 0.
-void write_layout(DxfWriter& dxf, const Handles& h, unsigned handle, std::string_view name, int tab,
-                  unsigned record, const ExactBox& box) {
+void write_layout(DxfWriter& dxf, const Handles& h, DxfHandle handle, std::string_view name,
+                  int tab, DxfHandle record, const ExactBox& box) {
     dxf.put(0, "LAYOUT");
     dxf.put(5, handle);
     dxf.put(330, h.layout_dictionary);
@@ -407,7 +407,7 @@ void write_layout(DxfWriter& dxf, const Handles& h, unsigned handle, std::string
 
 void write_objects(DxfWriter& dxf, const Handles& h, const ExactBox& box) {
     begin_section(dxf, "OBJECTS");
-    write_dictionary_head(dxf, h.root_dictionary, 0);
+    write_dictionary_head(dxf, h.root_dictionary, DxfHandle{});
     dxf.put(3, "ACAD_GROUP");
     dxf.put(350, h.group_dictionary);
     dxf.put(3, "ACAD_LAYOUT");
@@ -423,7 +423,7 @@ void write_objects(DxfWriter& dxf, const Handles& h, const ExactBox& box) {
     end_section(dxf);
 }
 
-void write_header(DxfWriter& dxf, unsigned handle_seed, const ExactBox& box, LengthUnit unit) {
+void write_header(DxfWriter& dxf, DxfHandle handle_seed, const ExactBox& box, LengthUnit unit) {
     begin_section(dxf, "HEADER");
     dxf.put(9, "$ACADVER");
     dxf.put(1, "AC1015");
@@ -496,7 +496,7 @@ std::string dxf_drawing(const ContourInput& input, const ContourSet& contours,
     DxfWriter dxf;
     dxf.text().reserve(FILE_BYTES + CONTOUR_BYTES * static_cast<std::size_t>(contours.count));
     const unsigned seed = handle_bound(contours, profile);
-    write_header(dxf, seed, box, unit);
+    write_header(dxf, DxfHandle{seed}, box, unit);
     const Handles handles = make_handles(dxf);
     write_tables(dxf, handles, layers_of(input, contours, profile));
     write_blocks(dxf, handles);
@@ -506,7 +506,7 @@ std::string dxf_drawing(const ContourInput& input, const ContourSet& contours,
         write_entities(dxf, handles, input, contours, profile, height);
     write_objects(dxf, handles, box);
     dxf.put(0, "EOF");
-    if (dxf.next_handle() > seed)
+    if (dxf.next_handle().value > seed)
         throw std::logic_error("DXF: more handles used than the header allows");
     return std::move(dxf.text());
 }

@@ -41,14 +41,20 @@ constexpr std::array<std::optional<ValueKind>, CODE_LIMIT> KIND_BY_CODE = [] {
     return kinds;
 }();
 
+enum class GivenValue { Text, Number, Handle };
+
 // The kind of the code's values, checked against the kind of value given.
-ValueKind kind_of(int code, bool number) {
+ValueKind kind_of(int code, GivenValue given) {
     const std::optional<ValueKind> kind = code >= 0 && code < CODE_LIMIT
                                               ? KIND_BY_CODE[static_cast<std::size_t>(code)]
                                               : std::nullopt;
     if (!kind)
         throw std::logic_error("DXF group code " + std::to_string(code) + " has no value kind");
-    if ((*kind != ValueKind::Text) != number)
+    const bool fits = given == GivenValue::Text ? *kind == ValueKind::Text
+                      : given == GivenValue::Handle
+                          ? *kind == ValueKind::Handle
+                          : *kind == ValueKind::Real || *kind == ValueKind::Whole;
+    if (!fits)
         throw std::logic_error("DXF group code " + std::to_string(code) + " takes another value");
     return *kind;
 }
@@ -119,25 +125,26 @@ void DxfWriter::put_code(int code) {
 }
 
 void DxfWriter::put(int code, std::string_view value) {
-    kind_of(code, false);
+    kind_of(code, GivenValue::Text);
     put_code(code);
     text_ += value;
     text_ += '\n';
 }
 
 void DxfWriter::put(int code, double number) {
-    const ValueKind kind = kind_of(code, true);
+    const ValueKind kind = kind_of(code, GivenValue::Number);
     put_code(code);
-    switch (kind) {
-        case ValueKind::Real:
-            append_real(text_, number);
-            break;
-        case ValueKind::Handle:
-            append_whole(text_, number, 16);
-            break;
-        default:
-            append_whole(text_, number, 10);
-    }
+    if (kind == ValueKind::Real)
+        append_real(text_, number);
+    else
+        append_whole(text_, number, 10);
+    text_ += '\n';
+}
+
+void DxfWriter::put(int code, DxfHandle handle) {
+    kind_of(code, GivenValue::Handle);
+    put_code(code);
+    append_whole(text_, handle.value, 16);
     text_ += '\n';
 }
 

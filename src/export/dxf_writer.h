@@ -16,21 +16,28 @@ namespace kontur {
 // CAD programs decode, so the file stays ASCII for every reader.
 std::string dxf_unicode_text(std::string_view utf8);
 
+// The handle of a record, unique in its file; written in hexadecimal.
+struct DxfHandle {
+    unsigned value = 0;
+};
+
 class DxfWriter {
   public:
     // A text value (names, markers, the text of a label).
     void put(int code, std::string_view text);
     // A number: a real (shortest text that reads back to the same double,
-    // always with a decimal point, never in exponent form), a whole number,
-    // or a handle in hexadecimal, as the code says.
+    // always with a decimal point, never in exponent form) or a whole number,
+    // as the code says.
     void put(int code, double number);
+    // A handle, under a code that takes one.
+    void put(int code, DxfHandle handle);
     // x, y and z = 0 under code, code + 10 and code + 20.
     void point(int code, ExactPoint p);
 
     // A new handle, unique in the file.
-    unsigned new_handle() { return next_handle_++; }
+    DxfHandle new_handle() { return {next_handle_++}; }
     // The handle the next new_handle would give, for $HANDSEED.
-    unsigned next_handle() const { return next_handle_; }
+    DxfHandle next_handle() const { return {next_handle_}; }
 
     const std::string& text() const { return text_; }
     std::string& text() { return text_; }
