@@ -185,13 +185,10 @@ function compareRgba(actual, expected) {
   return count === 0 ? '' : `${count} pixels differ;${first}`;
 }
 
-// CPU time (ns) and voluntary context switches of all threads of the
-// browser's renderer processes (Firefox's content processes), or with every
-// of all its processes, from /proc.
-function rendererUsage(browser, every = false, only = null) {
-  const usage = { cpuNs: 0, switches: 0 };
+// The processes the browser started (and theirs), from /proc.
+function browserProcesses(browser) {
   const root = browser.process() && browser.process().pid;
-  if (!root || !fs.existsSync('/proc/self/schedstat')) return null;
+  if (!root) return [];
   const parents = new Map();
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
@@ -204,9 +201,18 @@ function rendererUsage(browser, every = false, only = null) {
     for (let p = pid; p > 1; p = parents.get(p)) if (p === root) return true;
     return false;
   };
-  for (const pid of parents.keys()) {
+  return [...parents.keys()].filter(descends);
+}
+
+// CPU time (ns) and voluntary context switches of all threads of the
+// browser's renderer processes (Firefox's content processes), or of all its
+// processes (every), or of those in only, from /proc.
+function rendererUsage(browser, every = false, only = null) {
+  const usage = { cpuNs: 0, switches: 0 };
+  if (!fs.existsSync('/proc/self/schedstat')) return null;
+  for (const pid of browserProcesses(browser)) {
     try {
-      if (!descends(pid) || (only && !only.has(pid))) continue;
+      if (only && !only.has(pid)) continue;
       const renderer = firefox ? /-contentproc/ : /--type=renderer/;
       if (!every && !renderer.test(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'))) continue;
       for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
@@ -1067,20 +1073,8 @@ async function playWithoutScript(browser, url, checks, options) {
 
 // The browser's processes that have a thread of one of these names.
 function processesWithThread(browser, names) {
-  const root = browser.process() && browser.process().pid;
-  const parents = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch (error) { /* gone meanwhile */ }
-  }
   const found = new Set();
-  for (const pid of parents.keys()) {
-    let descends = false;
-    for (let p = parents.get(pid); p > 1 && !descends; p = parents.get(p)) descends = p === root;
-    if (!descends) continue;
+  for (const pid of browserProcesses(browser)) {
     try {
       for (const task of fs.readdirSync(`/proc/${pid}/task`))
         if (names.includes(fs.readFileSync(`/proc/${pid}/task/${task}/comm`, 'utf8').trim())) found.add(pid);
