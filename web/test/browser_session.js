@@ -38,7 +38,7 @@ const RUN_LIMIT_MS = 270000;
 let firefox = false;
 // After a tone: the pages' processes together, over a while, at most.
 const AFTER_TONE_WINDOW_MS = 10000;
-const AFTER_LOAD_SETTLE_MS = 6000;
+const AFTER_LOAD_SETTLE_MS = 10000;
 const AFTER_TONE_CPU_PERCENT_LIMIT = 0.3;
 const WAIT_LIMIT_MS = 30000;
 // The shots after which the waiting program is watched (the title again after
@@ -1083,6 +1083,21 @@ function processesWithThread(browser, names) {
   return found;
 }
 
+// CPU time (ns) by thread name of the processes in pids.
+function threadTimes(pids) {
+  const times = {};
+  for (const pid of pids || []) {
+    try {
+      for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+        const name = fs.readFileSync(`/proc/${pid}/task/${task}/comm`, 'utf8').trim();
+        times[name] = (times[name] || 0) +
+                      Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+      }
+    } catch (error) { /* gone meanwhile */ }
+  }
+  return times;
+}
+
 // Firefox's threads of an audio graph.
 const AUDIO_THREADS = ['MediaTrackGrph', 'GraphRunner'];
 
@@ -1094,7 +1109,10 @@ async function checkQuietAfterTone(browser, url, checks) {
   await waitUntilRunning(page);
   await page.keyboard.press(' ');
   await waitUntilIdle(page);
-  await sleep(AFTER_LOAD_SETTLE_MS);  // the load's own work (compiling, collecting) done
+  // The load's own work done: the service worker has kept the files, the
+  // program has been compiled.
+  await eventually(() => page.evaluate(() => typeof KonturLoader !== 'object' || KonturLoader.state.offlineReady));
+  await sleep(AFTER_LOAD_SETTLE_MS);
   await page.keyboard.press('Enter');  // nothing typed: refused with a tone
   await waitUntilIdle(page);
   // Firefox: the page's own process is the one that runs its audio graph.
@@ -1104,18 +1122,24 @@ async function checkQuietAfterTone(browser, url, checks) {
   await sleep(500);  // the tone itself
   const closed = await page.evaluate(() => !KonturPage.state.audioOpen);
   const only = pageProcess && pageProcess.size > 0 ? pageProcess : null;
-  const before = { page: rendererUsage(browser, false, only), all: rendererUsage(browser, true) };
+  const before = { page: rendererUsage(browser, false, only), all: rendererUsage(browser, true),
+                   threads: threadTimes(only) };
   const start = process.hrtime.bigint();
   await sleep(AFTER_TONE_WINDOW_MS);
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-  const after = { page: rendererUsage(browser, false, only), all: rendererUsage(browser, true) };
+  const after = { page: rendererUsage(browser, false, only), all: rendererUsage(browser, true),
+                  threads: threadTimes(only) };
   const percent = (kind) => (after[kind].cpuNs - before[kind].cpuNs) / 1e9 / seconds * 100;
-  const wakeups = (after.page.switches - before.page.switches) / seconds;
+  // Threads that ended meanwhile (the audio graph's) take their switches along.
+  const wakeups = Math.max(0, after.page.switches - before.page.switches) / seconds;
   // Firefox: the page's process, where its audio graph ran (the browser's
   // own housekeeping elsewhere is reported beside it). Chromium plays its
   // tones in an audio process of its own: its renderers' figure is only reported.
   const quiet = !firefox || (only && percent('page') < AFTER_TONE_CPU_PERCENT_LIMIT);
-  const measured = `${percent('page').toFixed(2)} % of a core over ${seconds.toFixed(0)} s, ` +
+  const busiest = Object.keys(after.threads).map((name) => [name, after.threads[name] - (before.threads[name] || 0)])
+    .sort((a, b) => b[1] - a[1]).slice(0, 3).map(([name, ns]) => `${name} ${(ns / 1e6).toFixed(1)} ms`);
+  const measured = `${percent('page').toFixed(2)} % of a core over ${seconds.toFixed(0)} s` +
+                   (busiest.length ? ` (busiest threads: ${busiest.join(', ')})` : '') + ', ' +
                    `${wakeups.toFixed(1)} wakeups/s; all of the browser's processes ${percent('all').toFixed(2)} %`;
   checks.check(toned && closed && quiet, firefox
     ? `after a tone the audio graph is closed and the page's process ${[...(only || [])]} uses ` +
