@@ -872,10 +872,20 @@ async function checkPrint(page, checks, options, shotName) {
 
 // --- Scenarios, each in a browser context of its own ------------------------------
 
+// A page in a context of its own. Right after a context whose page ran a
+// service worker is closed, Chromium now and then refuses the next context
+// ("Session with given id not found"); a moment later it takes it.
 async function newPage(browser) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  return { context, page };
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      return { context, page };
+    } catch (error) {
+      if (attempt === 3 || !/Session with given id not found/.test(String(error))) throw error;
+      await sleep(250 * attempt);
+    }
+  }
 }
 
 // A copied link opened in a new page gives the result page the typing gave.
