@@ -445,6 +445,14 @@ var KonturPage = (function () {
     showMessageNodes(nodes, isError);
   }
 
+  // A German sentence ending in the program's own message, which is English.
+  function showFault(german, english) {
+    var span = document.createElement('span');
+    span.lang = 'en';
+    span.textContent = english;
+    showMessageNodes([german, span], true);
+  }
+
   function showMessageNodes(nodes, isError) {
     message.replaceChildren.apply(message, nodes);
     status.classList.toggle('error', !!isError);
@@ -462,7 +470,7 @@ var KonturPage = (function () {
     // An exception that leaves the program rejects the call.
     Promise.resolve(Module.ccall('kontur_run', null, [], [], { async: true })).catch(function (error) {
       if (state.running)
-        finished(3, error instanceof Error ? error.message : 'ein Fehler im Programm (an error in the program)');
+        finished(3, error instanceof Error ? error.message : 'an error in the program');
     });
   }
 
@@ -481,9 +489,9 @@ var KonturPage = (function () {
     downloads.inert = true;
     panelText.textContent = '';
     if (kind === 0) showMessage('Das Programm ist beendet.', 'The program has ended.', false);
-    else if (kind === 1) showMessage('Das Programm wurde durch einen Fehler beendet: ' + text, null, true);
-    else if (kind === 2) showMessage('Kontur kann nicht starten: ' + text, null, true);
-    else showMessage('Kontur wurde unerwartet beendet: ' + text, null, true);
+    else if (kind === 1) showFault('Das Programm wurde durch einen Fehler beendet: ', text);
+    else if (kind === 2) showFault('Kontur kann nicht starten: ', text);
+    else showFault('Kontur wurde unerwartet beendet: ', text);
     restart.hidden = false;
     restart.focus();
   }
