@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 
+#include "support/float_steps.h"
 #include "text/numbers.h"
 
 namespace kontur {
@@ -55,7 +54,7 @@ TEST(NearestThousandth, IsWhatTheTextReadsBackAs) {
     const auto expect_text_value = [](float x) {
         const auto by_text = static_cast<float>(parse_number(number_to_text(x)));
         const float by_arithmetic = nearest_thousandth(x);
-        ASSERT_EQ(std::memcmp(&by_text, &by_arithmetic, sizeof by_text), 0)
+        ASSERT_TRUE(testing::same_bits(by_text, by_arithmetic))
             << x << ": " << by_arithmetic << " instead of " << by_text;
     };
     const float edges[] = {0.0005f,
@@ -73,16 +72,8 @@ TEST(NearestThousandth, IsWhatTheTextReadsBackAs) {
                            1.4e-45f,
                            std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::quiet_NaN()};
-    for (const float edge : edges) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &edge, sizeof bits);
-        for (std::uint32_t near = bits - 300; near != bits + 300; ++near) {
-            float x = 0;
-            std::memcpy(&x, &near, sizeof x);
-            expect_text_value(x);
-            expect_text_value(-x);
-        }
-    }
+    for (const float edge : edges)
+        testing::for_floats_near(edge, 300, expect_text_value);
     std::mt19937 random(28);
     std::uniform_real_distribution<float> entry(-1000, 1000);
     for (int i = 0; i < 200000; ++i)

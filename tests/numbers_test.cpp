@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+
+#include "support/float_steps.h"
 
 namespace kontur {
 namespace {
@@ -91,7 +91,7 @@ TEST(SevenDigitValue, IsTheValueOfTheText) {
     const auto expect_text_value = [](float x) {
         const double by_text = parse_number(number_text_buffer(x));
         const double by_arithmetic = seven_digit_value(x);
-        ASSERT_EQ(std::memcmp(&by_text, &by_arithmetic, sizeof by_text), 0)
+        ASSERT_TRUE(testing::same_bits(by_text, by_arithmetic))
             << x << ": " << by_arithmetic << " instead of " << by_text;
     };
     const float edges[] = {12345.625f,
@@ -110,16 +110,8 @@ TEST(SevenDigitValue, IsTheValueOfTheText) {
                            6.283185f,
                            std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::quiet_NaN()};
-    for (const float edge : edges) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &edge, sizeof bits);
-        for (std::uint32_t near = bits - 300; near != bits + 300; ++near) {
-            float x = 0;
-            std::memcpy(&x, &near, sizeof x);
-            expect_text_value(x);
-            expect_text_value(-x);
-        }
-    }
+    for (const float edge : edges)
+        testing::for_floats_near(edge, 300, expect_text_value);
     std::mt19937 random(29);
     std::uniform_real_distribution<float> exponent(-11, 11);
     std::uniform_real_distribution<float> mantissa(1, 10);
