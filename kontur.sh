@@ -57,12 +57,14 @@ npm_install_folder() {  # npm_install_folder FOLDER PACKAGE
 # The tests' node packages: node and npm (Debian's, unless the machine has its
 # own); puppeteer-core into web/test, which drives the system chromium and
 # never downloads a browser; gcode-toolpath, the G-code test's second
-# interpreter, into tests/export/gcode.
+# interpreter, into tests/export/gcode; dxf-parser, a reader of the DXF
+# drawings, into tests/export/dxf.
 install_node_test_tools() {
     command -v node >/dev/null || install_missing nodejs
     command -v npm >/dev/null || install_missing npm
     npm_install_folder web/test puppeteer-core
     npm_install_folder tests/export/gcode gcode-toolpath
+    npm_install_folder tests/export/dxf dxf-parser
 }
 
 configure() {  # configure FOLDER [cmake options...]

@@ -80,8 +80,11 @@ std::vector<std::pair<std::string, std::string>> drawings_of(const kontur::CalcR
         files.emplace_back(request.gcode_file,
                            kontur::chosen_gcode(calculation, request.solution, request.cut));
     if (!request.dxf_file.empty())
-        files.emplace_back(request.dxf_file, kontur::dxf_drawing(calculation.input, contours,
-                                                                 profile, request.cut.unit));
+        files.emplace_back(
+            request.dxf_file,
+            kontur::dxf_drawing(
+                calculation.input, contours, profile, request.cut.unit,
+                request.dxf_polylines ? kontur::DxfPaths::Polylines : kontur::DxfPaths::Arcs));
     if (!request.svg_file.empty())
         files.emplace_back(request.svg_file, kontur::svg_picture(calculation.input, contours,
                                                                  profile, request.cut.unit));

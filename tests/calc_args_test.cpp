@@ -58,6 +58,8 @@ TEST(CalcArgs, ReadsTheNewOptions) {
     EXPECT_EQ(request.cut.safe_z, 2.5);
     EXPECT_EQ(request.cut.depth, -1.5);
     EXPECT_EQ(request.cut.feed, 250);
+    EXPECT_FALSE(request.dxf_polylines);
+    EXPECT_TRUE(parse(with({"--dxf", "k.dxf", "--dxf-polyline"}, SEVEN)).dxf_polylines);
 
     const CalcRequest machining =
         parse(with({"--solution", "1.2",         "--gcode",   "k.nc",           "--tool-diameter",
@@ -167,7 +169,7 @@ TEST(CalcArgs, RefusesWithOneLineThatNamesTheArgument) {
          "--format x\\ry: unbekanntes Format (text, csv oder json)"},
         {with({"--bad\x1b]0;x\x07"}, SEVEN), "unbekannte Option --bad\\x1B]0;x\\x07"},
         // An abbreviation of several options names them all.
-        {with({"--d", "1"}, SEVEN), "mehrdeutige Option --d: --dxf oder --depth"},
+        {with({"--d", "1"}, SEVEN), "mehrdeutige Option --d: --dxf, --dxf-polyline oder --depth"},
         {with({"--f=1"}, SEVEN), "mehrdeutige Option --f: --format oder --feed"},
         // The choice of a solution.
         {with({"--solution", "5.1"}, SEVEN),
@@ -179,6 +181,9 @@ TEST(CalcArgs, RefusesWithOneLineThatNamesTheArgument) {
         {with({"--gcode", "k.nc"}, SEVEN),
          "--gcode braucht --solution K.S oder --profile K: der G-Code f\xC3\xA4hrt die Kontur "
          "einer L\xC3\xB6sung oder das Profil eines Falls ab"},
+        {with({"--dxf-polyline", "--svg", "k.svg"}, SEVEN),
+         "--dxf-polyline braucht --dxf DATEI: es schreibt die Konturen der DXF-Zeichnung als "
+         "Polylinien"},
         // The choice of a case's profile.
         {with({"--profile", "0"}, SEVEN), "--profile 0: Fall 1 bis 4 erwartet, z. B. 2"},
         {with({"--profile", "1.1"}, SEVEN), "--profile 1.1: Fall 1 bis 4 erwartet, z. B. 2"},

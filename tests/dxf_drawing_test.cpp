@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
+#include <numbers>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "contour/profile.h"
 #include "export/contours.h"
 #include "export/dxf_writer.h"
 #include "support/example_input.h"
@@ -151,6 +154,78 @@ TEST(DxfDrawing, ColourZeroLeavesItsElementsOut) {
         input.*row.colour = 0;
         EXPECT_EQ(entity_kinds(pairs_of(drawing_of(input))).count(row.kind), row.left);
     }
+}
+
+// The polylines of a file, in its order: layer, closed flag, and the
+// vertices (x, y, bulge).
+struct Polyline {
+    std::string layer;
+    bool closed = false;
+    std::vector<std::array<double, 3>> vertices;
+};
+std::vector<Polyline> polylines_of(const Pairs& pairs) {
+    std::vector<Polyline> found;
+    bool inside = false;
+    for (const auto& [code, value] : pairs) {
+        if (code == 0) {
+            inside = value == "LWPOLYLINE";
+            if (inside)
+                found.emplace_back();
+        } else if (inside && code == 8) {
+            found.back().layer = value;
+        } else if (inside && code == 70) {
+            found.back().closed = std::stoi(value) & 1;
+        } else if (inside && code == 10) {
+            found.back().vertices.push_back({std::stod(value), 0, 0});
+        } else if (inside && code == 20) {
+            found.back().vertices.back()[1] = std::stod(value);
+        } else if (inside && code == 42) {
+            found.back().vertices.back()[2] = std::stod(value);
+        }
+    }
+    return found;
+}
+
+// With polylines each contour is one open LWPOLYLINE and the profile one
+// closed one: a vertex at every arc's start with the bulge tan(sweep / 4),
+// negative for a clockwise arc, and an open chain's end as its last vertex;
+// the auxiliary lines stay lines.
+TEST(DxfDrawing, PolylinesAreExactlyTheArcs) {
+    const Calculation calculation = calculate(testing::four_case_input(), 0);
+    const ContourSet contours = calculation_contours(calculation);
+    const CaseProfile profile = case_profile(calculation.input, 1, 0);
+    ASSERT_TRUE(profile.exists());
+    const Pairs pairs = pairs_of(dxf_drawing(calculation.input, contours, &profile,
+                                             LengthUnit::Millimetre, DxfPaths::Polylines));
+    const std::multiset<std::string> kinds = entity_kinds(pairs);
+    EXPECT_EQ(kinds.count("ARC"), 0u);
+    EXPECT_EQ(kinds.count("LINE"), 8u * 6);
+    const std::vector<Polyline> polylines = polylines_of(pairs);
+    ASSERT_EQ(polylines.size(), 8u + 1);
+    const auto check = [](const Polyline& polyline, std::span<const ExactArc> arcs, bool closed) {
+        EXPECT_EQ(polyline.closed, closed);
+        ASSERT_EQ(polyline.vertices.size(), arcs.size() + (closed ? 0 : 1));
+        for (std::size_t i = 0; i < arcs.size(); ++i) {
+            const double bulge = std::tan(arcs[i].sweep * std::numbers::pi / 720);
+            EXPECT_EQ(polyline.vertices[i][0], arcs[i].start.x);
+            EXPECT_EQ(polyline.vertices[i][1], arcs[i].start.y);
+            EXPECT_EQ(polyline.vertices[i][2], arcs[i].ccw ? bulge : -bulge);
+        }
+        if (!closed) {
+            EXPECT_EQ(polyline.vertices.back()[0], arcs.back().end.x);
+            EXPECT_EQ(polyline.vertices.back()[1], arcs.back().end.y);
+        }
+    };
+    for (int i = 0; i < contours.count; ++i) {
+        const SolutionContour& contour = contours.storage[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(polylines[static_cast<std::size_t>(i)].layer);
+        EXPECT_EQ(polylines[static_cast<std::size_t>(i)].layer,
+                  "FALL" + std::to_string(contour.case_index + 1) + "_LOESUNG" +
+                      std::to_string(contour.solution_number));
+        check(polylines[static_cast<std::size_t>(i)], contour.arcs(), false);
+    }
+    EXPECT_EQ(polylines.back().layer, "FALL2_PROFIL");
+    check(polylines.back(), profile.arcs(), true);
 }
 
 // Without solutions the drawing names the given centres where they are and

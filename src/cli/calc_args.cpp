@@ -32,6 +32,7 @@ enum OptionCode : int {
     SOLUTION,
     PROFILE,
     DXF,
+    DXF_POLYLINE,
     SVG,
     GCODE,
     BATCH,
@@ -45,6 +46,7 @@ constexpr option LONG_OPTIONS[] = {{"sectors", required_argument, nullptr, SECTO
                                    {"solution", required_argument, nullptr, SOLUTION},
                                    {"profile", required_argument, nullptr, PROFILE},
                                    {"dxf", required_argument, nullptr, DXF},
+                                   {"dxf-polyline", no_argument, nullptr, DXF_POLYLINE},
                                    {"svg", required_argument, nullptr, SVG},
                                    {"gcode", required_argument, nullptr, GCODE},
                                    {"batch", required_argument, nullptr, BATCH},
@@ -256,6 +258,9 @@ void take_option(CalcRequest& request, int code, const Arguments& args) {
         case DXF:
             request.dxf_file = file_name_of("--dxf", value);
             break;
+        case DXF_POLYLINE:
+            request.dxf_polylines = true;
+            break;
         case SVG:
             request.svg_file = file_name_of("--svg", value);
             break;
@@ -312,6 +317,10 @@ void check_combination(const CalcRequest& request) {
                   {files.front().first}));
     if (!request.batch_file.empty() && request.solution.profile)
         fail(tr("--profile: no profile with --batch (only with the values on the command line)"));
+    if (request.dxf_polylines && request.dxf_file.empty())
+        fail(
+            tr("--dxf-polyline needs --dxf FILE: it writes the contours of the DXF drawing as "
+               "polylines"));
     if (!request.gcode_file.empty() && !request.solution.chosen())
         fail(
             tr("--gcode needs --solution K.S or --profile K: the G-code follows the contour of "
@@ -436,6 +445,8 @@ std::string calc_usage() {
                   "  --profile K              only case K, with its closed profile of both\n"
                   "                           solutions and the arcs of circles 1 and 2\n"
                   "  --dxf FILE               also write the contours as a DXF drawing\n"
+                  "  --dxf-polyline           in the DXF drawing each contour and the profile as\n"
+                  "                           one polyline (LWPOLYLINE) instead of loose arcs\n"
                   "  --svg FILE               also write the contours as an SVG drawing\n"
                   "  --gcode FILE             the contour of the --solution or the profile of\n"
                   "                           --profile as G-code\n")) +

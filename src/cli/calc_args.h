@@ -24,6 +24,7 @@ struct CalcRequest {
     OutputFormat format = OutputFormat::Text;
     SolutionChoice solution;
     std::string dxf_file, svg_file, gcode_file;  // empty: not written
+    bool dxf_polylines = false;                  // each chain of the DXF as one LWPOLYLINE
     GcodeSettings cut;                           // how the G-code program cuts
     // The batch file, "-" for standard input; empty: one calculation of the
     // values on the command line.

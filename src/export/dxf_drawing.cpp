@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -233,6 +235,30 @@ void write_arc(DxfWriter& dxf, const Handles& h, std::string_view layer, const E
     dxf.put(51, arc.ccw ? arc.end_angle : arc.start_angle);
 }
 
+// A chain of arcs as one lightweight polyline: a vertex at each arc's start
+// with the bulge tan(sweep / 4), positive counter-clockwise, and the last
+// arc's end as the last vertex of an open chain; a closed one (a profile)
+// ends where it began, which the closed flag joins.
+void write_polyline(DxfWriter& dxf, const Handles& h, std::string_view layer,
+                    std::span<const ExactArc> arcs, bool closed) {
+    constexpr int CLOSED = 1, OPEN = 0;
+    const std::size_t vertices = arcs.size() + (closed ? 0 : 1);
+    begin_entity(dxf, h, "LWPOLYLINE", layer);
+    dxf.put(100, "AcDbPolyline");
+    dxf.put(90, static_cast<double>(vertices));
+    dxf.put(70, closed ? CLOSED : OPEN);
+    for (const ExactArc& arc : arcs) {
+        dxf.put(10, arc.start.x);
+        dxf.put(20, arc.start.y);
+        const double bulge = std::tan(arc.sweep * std::numbers::pi / 720);
+        dxf.put(42, arc.ccw ? bulge : -bulge);
+    }
+    if (!closed) {
+        dxf.put(10, arcs.back().end.x);
+        dxf.put(20, arcs.back().end.y);
+    }
+}
+
 // The order in which a chain's arcs are written. A CAM program that joins
 // arcs into paths walks from its first arc's own start (a DXF arc starts at
 // its counter-clockwise end) on to the first arc in the file that touches the
@@ -319,7 +345,9 @@ void write_no_solution_entities(DxfWriter& dxf, const Handles& h, const ContourI
 }
 
 void write_entities(DxfWriter& dxf, const Handles& h, const ContourInput& input,
-                    const ContourSet& contours, const CaseProfile* profile, double height) {
+                    const ContourSet& contours, const CaseProfile* profile, DxfPaths paths,
+                    double height) {
+    const bool polylines = paths == DxfPaths::Polylines;
     const ShownNames shown = shown_names(input);
     begin_section(dxf, "ENTITIES");
     if (shown.centres && !contours.empty())
@@ -328,7 +356,9 @@ void write_entities(DxfWriter& dxf, const Handles& h, const ContourInput& input,
                         height);
     for (const SolutionContour& contour : contours) {
         const std::string layer = solution_layer(contour);
-        if (attribute_of(input.contour_colour) != 0) {
+        if (attribute_of(input.contour_colour) != 0 && polylines && !contour.arcs().empty()) {
+            write_polyline(dxf, h, layer, contour.arcs(), false);
+        } else if (attribute_of(input.contour_colour) != 0) {
             const auto arcs = contour.arcs();
             const auto order = writing_order(arcs);
             for (std::size_t i = 0; i < arcs.size(); ++i)
@@ -346,9 +376,13 @@ void write_entities(DxfWriter& dxf, const Handles& h, const ContourInput& input,
                 write_label(dxf, h, points_layer, contour.points[i], height);
     }
     // A closed loop: a CAM program that joins arcs closes it from any of them.
-    if (profile != nullptr && attribute_of(input.contour_colour) != 0)
-        for (const ExactArc& arc : profile->arcs())
-            write_arc(dxf, h, profile_layer(*profile), arc);
+    if (profile != nullptr && attribute_of(input.contour_colour) != 0) {
+        if (polylines && !profile->arcs().empty())
+            write_polyline(dxf, h, profile_layer(*profile), profile->arcs(), true);
+        else
+            for (const ExactArc& arc : profile->arcs())
+                write_arc(dxf, h, profile_layer(*profile), arc);
+    }
     end_section(dxf);
 }
 
@@ -482,7 +516,7 @@ int dxf_colour_of(int attribute) {
 }
 
 std::string dxf_drawing(const ContourInput& input, const ContourSet& contours,
-                        const CaseProfile* profile, LengthUnit unit) {
+                        const CaseProfile* profile, LengthUnit unit, DxfPaths paths) {
     const std::string message = dxf_unicode_text(no_solution_text_utf8());
     const std::array<ContourPoint, 2> centres = given_centres(input);
     // The message's characters, each one byte in code page 437.
@@ -503,7 +537,7 @@ std::string dxf_drawing(const ContourInput& input, const ContourSet& contours,
     if (contours.empty())
         write_no_solution_entities(dxf, handles, input, no_solution, message);
     else
-        write_entities(dxf, handles, input, contours, profile, height);
+        write_entities(dxf, handles, input, contours, profile, paths, height);
     write_objects(dxf, handles, box);
     dxf.put(0, "EOF");
     if (dxf.next_handle().value > seed)

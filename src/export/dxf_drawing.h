@@ -26,8 +26,12 @@ int dxf_colour_of(int attribute);
 // With a profile, the layer FALLk_PROFIL holds its arcs, in the order of
 // travel, and nothing else. The header names the unit ($INSUNITS and
 // $MEASUREMENT).
+// With Polylines, each contour's chain (and the profile) is instead one
+// LWPOLYLINE on its layer, whose vertices and bulges are exactly its arcs,
+// closed for the profile; the auxiliary lines stay LINEs.
+enum class DxfPaths { Arcs, Polylines };
 std::string dxf_drawing(const ContourInput& input, const ContourSet& contours,
                         const CaseProfile* profile = nullptr,
-                        LengthUnit unit = LengthUnit::Millimetre);
+                        LengthUnit unit = LengthUnit::Millimetre, DxfPaths paths = DxfPaths::Arcs);
 
 }  // namespace kontur

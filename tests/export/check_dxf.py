@@ -13,6 +13,11 @@ whole table:
                       solution's arcs into one open wire
   --client bcnc       bCNC's DXF import makes one path per solution of exactly
                       the contour's arcs, whole-turn sectors included
+  --client dxf-parser the npm package dxf-parser finds every contour's arcs
+                      where the JSON report puts them
+
+With --polyline the drawings are written with --dxf-polyline: each contour is
+one LWPOLYLINE, whose arcs ezdxf finds where the JSON report puts them.
 """
 import argparse
 import json
@@ -42,12 +47,12 @@ def read_inputs(path):
     return rows
 
 
-def make_drawings(calc, inputs, work):
+def make_drawings(calc, inputs, work, options=()):
     """Each row's DXF file and its JSON report, in the row's order."""
     drawings = []
     for number, (name, arguments) in enumerate(read_inputs(inputs)):
         dxf_file = os.path.join(work, f"drawing{number:02d}.dxf")
-        done = subprocess.run([calc, "--format", "json", "--dxf", dxf_file] + arguments,
+        done = subprocess.run([calc, "--format", "json", "--dxf", dxf_file, *options] + arguments,
                               capture_output=True, text=True, timeout=60)
         if done.returncode != 0:
             fail(f"{name}: kontur-calc status {done.returncode}: {done.stderr}")
@@ -91,7 +96,17 @@ def find_arc(arcs, expected, tolerance):
     return None
 
 
-def check_with_ezdxf(drawings):
+def contour_arcs(entities, polyline, what):
+    """The ARC entities of a solution's layer: the layer's arcs, or the arcs of
+    its one LWPOLYLINE."""
+    if not polyline:
+        return entities
+    if len(entities) != 1 or entities[0].dxftype() != "LWPOLYLINE" or entities[0].closed:
+        fail(f"{what}: {[e.dxftype() for e in entities]} instead of one open LWPOLYLINE")
+    return list(entities[0].virtual_entities())
+
+
+def check_with_ezdxf(drawings, polyline):
     import ezdxf
     # The middle of the third circle's arc of the example's first solution: in
     # display mode 0 the view draws the arc that faces the given circles.
@@ -107,7 +122,7 @@ def check_with_ezdxf(drawings):
                  f"$MEASUREMENT {doc.header.get('$MEASUREMENT')}")
         msp = doc.modelspace()
         kinds = {e.dxftype() for e in msp}
-        if not kinds <= {"ARC", "LINE", "TEXT"}:
+        if not kinds <= {"LWPOLYLINE" if polyline else "ARC", "LINE", "TEXT"}:
             fail(f"{name}: entities {sorted(kinds)}: only arcs, lines and texts belong here")
         heights = {e.dxf.height for e in msp if e.dxftype() == "TEXT"}
         if len(heights) > 1:
@@ -122,7 +137,7 @@ def check_with_ezdxf(drawings):
                 if not doc.layers.has_entry(layer + suffix):
                     fail(f"{what}: no layer {layer + suffix}")
             expected = solution["contour"]["arcs"]
-            arcs = on_layer(layer)
+            arcs = contour_arcs(on_layer(layer), polyline, what)
             if len(arcs) != len(expected) or any(e.dxftype() != "ARC" for e in arcs):
                 fail(f"{what}: {[e.dxftype() for e in arcs]} for {len(expected)} arcs")
             # The file may hold them in another order; each is one of the
@@ -264,6 +279,72 @@ def check_with_freecad(drawings, freecad, work):
                 fail(f"{name}, {layer}: FreeCAD made {got} of {arcs} arcs")
 
 
+# --- dxf-parser (npm) ------------------------------------------------------------
+
+def bulge_arcs(vertices, closed):
+    """The arcs of a polyline's segments: (centre, radius, start, end, ccw) from
+    each vertex, its bulge tan(sweep / 4) and the next vertex."""
+    ends = vertices if not closed else vertices + vertices[:1]
+    arcs = []
+    for (x, y, bulge), (x2, y2, _) in zip(ends, ends[1:]):
+        if bulge == 0:
+            fail(f"a straight segment from {(x, y)} in a contour of arcs")
+        dx, dy = x2 - x, y2 - y
+        chord = math.hypot(dx, dy)
+        across = (1 - bulge * bulge) / (4 * bulge)  # from the chord's middle, in chords
+        centre = ((x + x2) / 2 - across * dy, (y + y2) / 2 + across * dx)
+        radius = chord * (1 + bulge * bulge) / (4 * abs(bulge))
+        arcs.append((centre, radius, (x, y), (x2, y2), bulge > 0))
+    return arcs
+
+
+def check_with_dxf_parser(drawings, node, script, polyline):
+    package = os.path.join(os.path.dirname(os.path.abspath(script)), "node_modules", "dxf-parser")
+    if not os.path.isdir(package):
+        fail('dxf-parser is missing: run "npm ci" in tests/export/dxf (./kontur.sh test does)')
+    done = subprocess.run([node, script] + [path for _, path, _ in drawings], capture_output=True,
+                          text=True, timeout=300)
+    if done.returncode != 0:
+        fail(f"dxf-parser: {done.stderr}")
+    found = json.loads(done.stdout)
+    for name, path, report in drawings:
+        tolerance = 1e-9 * scale_of(report)
+        for layer, solution in solutions_of(report):
+            what = f"{name}, {layer}"
+            entities = [e for e in found[path] if e["layer"] == layer]
+            expected = solution["contour"]["arcs"]
+            if polyline:
+                if len(entities) != 1 or entities[0]["kind"] != "LWPOLYLINE" or \
+                        entities[0]["closed"]:
+                    fail(f"{what}: {[e['kind'] for e in entities]} instead of one open LWPOLYLINE")
+                arcs = bulge_arcs(entities[0]["vertices"], False)
+            else:
+                arcs = []
+                for e in entities:
+                    if e["kind"] != "ARC":
+                        fail(f"{what}: a {e['kind']} among the arcs")
+                    ends = [(e["centre"][0] + e["radius"] * math.cos(math.radians(a)),
+                             e["centre"][1] + e["radius"] * math.sin(math.radians(a)))
+                            for a in (e["start_angle"], e["end_angle"])]
+                    arcs.append((e["centre"], e["radius"], ends[0], ends[1], True))
+            if len(arcs) != len(expected):
+                fail(f"{what}: {len(arcs)} arcs for {len(expected)}")
+            for i, want in enumerate(expected):
+                # A DXF arc runs counter-clockwise; a polyline's in the order of travel.
+                matches = [arc for arc in arcs
+                           if close(arc[0], want["centre"], tolerance) and
+                           abs(arc[1] - want["radius"]) <= tolerance and
+                           (arc[4] == want["ccw"] if polyline else True) and
+                           close(arc[2] if arc[4] == want["ccw"] else arc[3], want["start"],
+                                 tolerance) and
+                           close(arc[3] if arc[4] == want["ccw"] else arc[2], want["end"],
+                                 tolerance)]
+                if polyline and arcs[i] not in matches:
+                    fail(f"{what}: segment {i} {arcs[i]} is not arc {i} {want}")
+                if not matches:
+                    fail(f"{what}: no arc is arc {i} {want}")
+
+
 def check_with_bcnc(drawings, bcnc_dir, work):
     found = run_reader([sys.executable], os.path.join(HERE, "bcnc_read.py"), drawings, work,
                        {"KONTUR_BCNC_DIR": bcnc_dir})
@@ -284,16 +365,22 @@ def main():
     parser.add_argument("--inputs", default=os.path.join(HERE, "inputs.txt"))
     parser.add_argument("--work", required=True)
     parser.add_argument("--client", required=True,
-                        choices=["ezdxf", "librecad", "freecad", "bcnc"])
+                        choices=["ezdxf", "librecad", "freecad", "bcnc", "dxf-parser"])
     parser.add_argument("--program", help="the client's program (bCNC: its source folder)")
     parser.add_argument("--pdftoppm")
+    parser.add_argument("--polyline", action="store_true")
+    parser.add_argument("--node", help="dxf-parser: node")
+    parser.add_argument("--parser-script", default=os.path.join(HERE, "dxf", "parser_entities.js"))
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
-    drawings = make_drawings(args.calc, args.inputs, args.work)
+    drawings = make_drawings(args.calc, args.inputs, args.work,
+                             ["--dxf-polyline"] if args.polyline else [])
     if args.client == "ezdxf":
-        check_with_ezdxf(drawings)
+        check_with_ezdxf(drawings, args.polyline)
     elif args.client == "librecad":
         check_with_librecad(drawings, args.program, args.pdftoppm, args.work)
+    elif args.client == "dxf-parser":
+        check_with_dxf_parser(drawings, args.node, args.parser_script, args.polyline)
     elif args.client == "freecad":
         check_with_freecad(drawings, args.program, args.work)
     else:
