@@ -299,18 +299,28 @@ std::string program_body(std::span<const ExactArc> arcs, const GcodeSettings& se
     const std::string unit_word = settings.unit == LengthUnit::Inch ? "G20" : "G21";
     out +=
         machine ? "G17 " + unit_word + " G40 G49 G80 G90 G91.1 G94\n" : "G17 G21 G90 G91.1 G94\n";
-    if (settings.tool > 0)
-        out += "T" + std::to_string(settings.tool) + " M6\n";
-    if (settings.spindle > 0)
-        out += "M3 S" + std::to_string(std::llround(gcode_written_speed(settings.spindle))) + "\n";
+    // Appended word by word: GCC 12 warns falsely (-Wrestrict) about a literal
+    // added to a temporary.
+    if (settings.tool > 0) {
+        out += 'T';
+        out += std::to_string(settings.tool);
+        out += " M6\n";
+    }
+    if (settings.spindle > 0) {
+        out += "M3 S";
+        out += std::to_string(std::llround(gcode_written_speed(settings.spindle)));
+        out += '\n';
+    }
     const std::string up = "G0 Z" + decimal(settings.safe_z) + "\n";
     out += up;
     if (!arcs.empty()) {
         const Steps start = steps_of(arcs.front().start);
         const double plunge_feed = plunge_feed_of(settings);
-        const std::string feed = steps_of(plunge_feed) == steps_of(settings.feed)
-                                     ? std::string()
-                                     : " F" + decimal(settings.feed);
+        std::string feed;
+        if (steps_of(plunge_feed) != steps_of(settings.feed)) {
+            feed = " F";
+            feed += decimal(settings.feed);
+        }
         for (const std::int64_t depth : pass_depths(settings)) {
             out += "G0 " + xy_words(start) + "\n";
             out += "G1 " + z_word(depth) + " F" + decimal(plunge_feed) + "\n";
