@@ -1,5 +1,6 @@
 #include "export/selection.h"
 
+#include "language/language.h"
 #include "text/fixed_text.h"
 #include "text/shared_strings.h"
 
@@ -11,10 +12,10 @@ bool choice_is_solved(const CaseResults& results, const SolutionChoice& choice) 
 
 namespace {
 
-// "Fall 3 (Zwischenliegende Kreise 1)".
+// "case 3 (Zwischenliegende Kreise 1)".
 std::string case_named(const SolutionChoice& choice) {
-    return "Fall " + std::to_string(choice.case_number) + " (" +
-           case_caption_utf8(choice.case_number - 1) + ")";
+    return fill(tr("case %s (%s)"),
+                {std::to_string(choice.case_number), case_caption_utf8(choice.case_number - 1)});
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ std::string choice_option_text(const SolutionChoice& choice) {
 }
 
 std::string unsolved_choice_text(const SolutionChoice& choice) {
-    return choice_option_text(choice) + ": " + case_named(choice) + " hat keine L\xC3\xB6sung";
+    return fill(tr("%s: %s has no solution"), {choice_option_text(choice), case_named(choice)});
 }
 
 ContourSet chosen_contours(const ContourSet& contours, const SolutionChoice& choice) {
@@ -49,27 +50,26 @@ std::optional<CaseProfile> chosen_profile(const Calculation& calculation,
 
 std::string profile_refusal_text(const Calculation& calculation, const SolutionChoice& choice,
                                  const CaseProfile& profile) {
-    const std::string head =
-        choice_option_text(choice) + ": " + case_named(choice) + " hat kein geschlossenes Profil: ";
+    const std::string head = fill(tr("%s: %s has no closed profile: "),
+                                  {choice_option_text(choice), case_named(choice)});
     const std::string r3 = "R3 = " + plain_number(calculation.input.r3);
     const std::string k = std::to_string(choice.case_number);
     const std::string mode =
         std::string("Darstellungsart ") + (calculation.display.display_mode != 0 ? "1" : "0");
     switch (profile.fault) {
         case ProfileFault::SolutionsCoincide:
-            return head +
-                   "beide L\xC3\xB6sungen sind derselbe Kreis (sein Mittelpunkt liegt auf "
-                   "der Linie M1-M2)";
+            return head + tr("both solutions are the same circle (its centre lies on the line "
+                             "M1-M2)");
         case ProfileFault::NoFillets:
-            return head + r3 + " ist kein Bogen, die Kreise 1 und 2 sto\xC3\x9F" +
-                   "en ohne \xC3\x9C" + "bergang aneinander";
+            return head + fill(tr("%s is no arc, circles 1 and 2 meet without a fillet"), {r3});
         case ProfileFault::FilletsCross:
-            return head + "die \xC3\x9C" + "bergangsb\xC3\xB6gen " + r3 + " der L\xC3\xB6sungen " +
-                   k + ".1 und " + k + ".2 reichen \xC3\xBC" + "ber die Linie M1-M2 und kreuzen " +
-                   "sich, die Kontur schneidet sich selbst (" + mode + ")";
+            return head + fill(tr("the fillets %s of the solutions %s.1 and %s.2 reach across the "
+                                  "line M1-M2 and cross, the contour cuts itself (%s)"),
+                               {r3, k, k, mode});
         case ProfileFault::GivenArcsCross:
-            return head + "die B\xC3\xB6gen der Kreise 1 und 2 schneiden sich, die Kontur " +
-                   "schneidet sich selbst (" + mode + ")";
+            return head +
+                   fill(tr("the arcs of circles 1 and 2 cross, the contour cuts itself (%s)"),
+                        {mode});
         case ProfileFault::None:
             break;
     }
