@@ -1,6 +1,8 @@
 // What a case's closed profile costs against the contours of the same case:
 // both solutions' contours of the example's first case, the profile made of
-// them, and the profile with its own contours as kontur-calc makes it. At the
+// them, the profile with its own contours as kontur-calc makes it, and the
+// tool's path outside the profile (offset, lead arcs and the check that it
+// keeps clear of the line). At the
 // end the medians are printed as multiples of the contours' median.
 //
 //     cmake --build build --target profile_bench && (cd build && ./profile_bench)
@@ -8,6 +10,7 @@
 
 #include "bench_setup.h"
 #include "contour/profile.h"
+#include "contour/tool_path.h"
 
 namespace {
 
@@ -55,6 +58,20 @@ void bm_profile_with_contours(benchmark::State& bench) {
     }
 }
 
+void bm_profile_tool_path(benchmark::State& bench) {
+    const ContourInput input = bench::four_case_input();
+    const CaseContours c = contours_of(input);
+    const CaseProfile profile = case_profile(input, c.first, c.second, 0);
+    // Outside a counter-clockwise profile, climbing: clockwise round the part.
+    const ToolPathRequest outside{0.5, false, true, 0.5, true};
+    for (auto _ : bench) {
+        const ToolPath path = tool_path(profile.arcs(), outside);
+        benchmark::DoNotOptimize(path);
+    }
+    if (tool_path(profile.arcs(), outside).count == 0)
+        bench.SkipWithError("the example's first profile has no tool path");
+}
+
 }  // namespace
 
 // Its own main (instead of benchmark_main's) for the ratios at the end.
@@ -63,7 +80,8 @@ int main(int argc, char** argv) {
     for (auto* b :
          {benchmark::RegisterBenchmark(CONTOURS, bm_case_contours),
           benchmark::RegisterBenchmark("bm_profile_of_contours", bm_profile_of_contours),
-          benchmark::RegisterBenchmark("bm_profile_with_contours", bm_profile_with_contours)})
+          benchmark::RegisterBenchmark("bm_profile_with_contours", bm_profile_with_contours),
+          benchmark::RegisterBenchmark("bm_profile_tool_path", bm_profile_tool_path)})
         bench::repeated(b, REPETITIONS);
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -13,7 +13,8 @@ namespace {
 constexpr double ANGLE_SLACK = 1e-9;
 
 double distance(ExactPoint a, ExactPoint b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    // Not std::hypot: these distances never come near overflow, and it is slow.
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
 }
 
 double cross(ExactPoint u, ExactPoint v) {
