@@ -2,8 +2,10 @@
 """kontur-calc's SVG drawings to scale, read by real programs, each started once
 for the whole table of inputs: Inkscape (the size of every contour and of the
 page), rsvg-convert (the page, through a PDF of all drawings) and Chromium (the
-page as it lays it out, the names not mirrored). Every program must find
-millimetres: the numbers of the JSON contour, one user unit to the millimetre."""
+page as it lays it out, the names not mirrored) and FreeCAD (its SVG import
+takes every path and line). Every program must find millimetres: the numbers
+of the JSON contour, one user unit to the millimetre. Every stroke and text
+fill stands out from a white page by 3:1."""
 import argparse
 import math
 import os
@@ -14,7 +16,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cam_inputs  # noqa: E402
-from check_dxf import fail  # noqa: E402
+from check_dxf import HERE, fail, run_reader  # noqa: E402
 
 SVG = "{http://www.w3.org/2000/svg}"
 INKSCAPE = "{http://www.inkscape.org/namespaces/inkscape}"
@@ -50,8 +52,28 @@ def near(a, b, scale, what):
         fail(f"{what}: {a} instead of {b}")
 
 
+def contrast_to_white(colour):
+    """WCAG's contrast of an sRGB colour "#rrggbb" against white."""
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    red, green, blue = (linear(int(colour[i:i + 2], 16)) for i in (1, 3, 5))
+    return 1.05 / (0.2126 * red + 0.7152 * green + 0.0722 * blue + 0.05)
+
+
+def check_paper_colours(d):
+    """Every stroke and every text fill shows on a white page: at least 3:1."""
+    for element in d.root.iter():
+        for attribute in ("stroke", "fill"):
+            colour = element.get(attribute)
+            if colour and colour != "none" and contrast_to_white(colour) < 3:
+                fail(f"{d.what}: {attribute} {colour} of {element.get('id') or element.tag} "
+                     f"has {contrast_to_white(colour):.2f}:1 against white")
+
+
 def check_file(d):
     """The file itself: millimetres, y upwards, one layer per solution drawn from its contour."""
+    check_paper_colours(d)
     view_box = [float(v) for v in d.root.get("viewBox").split()]
     if not math.isclose(view_box[2], d.width) or not math.isclose(view_box[3], d.height):
         fail(f"{d.what}: viewBox {view_box} against {d.width} x {d.height} mm")
@@ -237,6 +259,21 @@ def check_chromium(chromium, drawings, work):
                     fail(f"{d.what}, {key}: chromium draws {ratio} px per user unit")
 
 
+def check_freecad(freecad, drawings, work):
+    """FreeCAD's SVG import makes one shape of each drawn element: per solution
+    the contour path with its arcs and each auxiliary line, none refused."""
+    found = run_reader([freecad], os.path.join(HERE, "freecad_svg_read.py"),
+                       [(d.what, d.path, d.report) for d in drawings], work)
+    for d in drawings:
+        got = found[d.path]
+        arcs = sum(len(s["contour"]["arcs"]) for _, s in d.solutions)
+        lines = sum(len(s["contour"]["lines"]) for _, s in d.solutions)
+        paths = sum(1 for _, s in d.solutions if s["contour"]["arcs"])
+        if got.get("error") or got["objects"] != paths + lines or got["edges"] != arcs + lines:
+            fail(f"{d.what}: FreeCAD imported {got} for {paths} paths of {arcs} arcs "
+                 f"and {lines} lines")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--calc", required=True)
@@ -244,6 +281,7 @@ def main():
     parser.add_argument("--inkscape")
     parser.add_argument("--rsvg-convert")
     parser.add_argument("--chromium")
+    parser.add_argument("--freecad")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     drawings = []
@@ -262,6 +300,8 @@ def main():
         check_rsvg(args.rsvg_convert, drawings, args.work)
     if args.chromium:
         check_chromium(args.chromium, drawings, args.work)
+    if args.freecad:
+        check_freecad(args.freecad, drawings, args.work)
     print("ok")
 
 
