@@ -30,9 +30,8 @@ PlanePoint on_circle(PlanePoint centre, float radius, float angle) {
 }
 
 void paint_line(Screen& screen, const Fit& fit, const AuxLine& line, int attribute) {
-    const PlanePoint from = fit.pixel_of(line.from.x, line.from.y);
-    const PlanePoint to = fit.pixel_of(line.to.x, line.to.y);
-    screen.draw_line(from.x, from.y, to.x, to.y, attribute);
+    screen.draw_line(fit.pixel_of(line.from.x, line.from.y), fit.pixel_of(line.to.x, line.to.y),
+                     attribute);
 }
 
 void paint_arc(Screen& screen, const Fit& fit, const ContourArc& arc, int attribute) {

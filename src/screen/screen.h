@@ -110,6 +110,9 @@ class Screen {
     // Raster operations. Fractional positions round to the nearest pixel,
     // halves to even; everything outside the screen is clipped.
     void draw_line(double x1, double y1, double x2, double y2, int attribute);
+    void draw_line(PlanePoint from, PlanePoint to, int attribute) {
+        draw_line(from.x, from.y, to.x, to.y, attribute);
+    }
     void draw_box(double x1, double y1, double x2, double y2, int attribute);
     void fill_box(double x1, double y1, double x2, double y2, int attribute);
     void draw_circle(double cx, double cy, double radius, int attribute);

@@ -107,8 +107,8 @@ constexpr std::array<FigurePlacement, CASE_COUNT> PLACEMENTS = {{
 }};
 
 void draw_panel(Screen& screen, const ExamplePanel& p) {
-    screen.draw_line(p.centre.x, p.centre.y, p.line_end_a.x, p.line_end_a.y, LIGHT_RED);
-    screen.draw_line(p.centre.x, p.centre.y, p.line_end_b.x, p.line_end_b.y, LIGHT_RED);
+    screen.draw_line(p.centre, p.line_end_a, LIGHT_RED);
+    screen.draw_line(p.centre, p.line_end_b, LIGHT_RED);
     screen.draw_circle(p.centre_1.x, p.centre_1.y, p.radius_1, WHITE);
     screen.draw_arc(p.centre.x, p.centre.y, p.radius, WHITE, p.arc_start, p.arc_end);
     screen.draw_circle(p.centre_2.x, p.centre_2.y, p.radius_2, WHITE);
