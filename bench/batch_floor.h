@@ -81,7 +81,8 @@ inline void floor_append(std::string& out, std::string_view text) {
 
 inline void floor_int(std::string& out, std::int64_t n) {
     char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    const char* const end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // Thousandths as the panel rounds them: the exact fraction times 1000, halves
@@ -138,24 +139,35 @@ void floor_json_number(std::string& out, T value) {
         out.append(scientific);
         return;
     }
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a
+    // literal before a temporary.
+    const std::string_view all = digits;
     if (!has_exponent && !plain_range) {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1)
-            out += "." + digits.substr(1);
+        out += all.substr(0, 1);
+        if (all.size() > 1) {
+            out += '.';
+            out += all.substr(1);
+        }
         out += scientific.substr(e);
         return;
     }
     const int exponent = std::stoi(std::string(scientific.substr(e + 1)));
     if (exponent < 0) {
-        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += all;
         return;
     }
     const auto point = static_cast<std::size_t>(exponent + 1);
-    if (digits.size() <= point) {
-        out += digits + std::string(point - digits.size(), '0') + ".0";
+    if (all.size() <= point) {
+        out += all;
+        out.append(point - all.size(), '0');
+        out += ".0";
         return;
     }
-    out += digits.substr(0, point) + "." + digits.substr(point);
+    out += all.substr(0, point);
+    out += '.';
+    out += all.substr(point);
 }
 
 inline void floor_json_pair(std::string& out, auto x, auto y) {
