@@ -34,6 +34,7 @@ from window_e2e import Deadline, Failure, die_with_parent, start_xvfb, stop, thr
 SCREENS = {2: "1600x1200x24", 1: "1024x768x24"}
 DAMAGE_REPORT_NON_EMPTY = 3
 DAMAGE_NOTIFY = 0
+EVENT_SERIAL_OFFSET = 8  # XAnyEvent: int type, then unsigned long serial, on a 64-bit system
 KEY_PAUSE_SECONDS = 0.03  # lets the damage of one key settle before the next
 
 
@@ -43,6 +44,8 @@ def _libraries():
     x.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x.XCloseDisplay.argtypes = [ctypes.c_void_p]
     x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XNextRequest.restype = ctypes.c_ulong
+    x.XNextRequest.argtypes = [ctypes.c_void_p]
     x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x.XPending.argtypes = [ctypes.c_void_p]
     x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
@@ -101,16 +104,35 @@ class Program:
     def keycode(self, name):
         return self.x.XKeysymToKeycode(self.connection, self.x.XStringToKeysym(name.encode()))
 
-    def drain(self):
-        while self.x.XPending(self.connection):
-            self.x.XNextEvent(self.connection, self.event)
+    def is_damage_since(self, serial):
+        return (ctypes.c_int.from_buffer(self.event).value == self.damage_event and
+                ctypes.c_ulong.from_buffer(self.event, EVENT_SERIAL_OFFSET).value >= serial)
+
+    def empty_damage(self, deadline):
+        """Empties the window's damage region and returns the serial from which a
+        report means new damage. The server reports damage only when the empty
+        region becomes non-empty: a report of a late picture of the key before,
+        made after the region was emptied, is not thrown away unseen (the next
+        key's damage would add to a region already non-empty and never be
+        reported) but has the region emptied again. Reports are told apart by
+        their serial: those the server made after the subtraction carry its
+        request's serial or a later one."""
+        while True:
+            emptied = self.x.XNextRequest(self.connection)
+            self.damage_lib.XDamageSubtract(self.connection, self.damage, 0, 0)
+            self.x.XSync(self.connection, 0)
+            late = False
+            while self.x.XPending(self.connection):
+                self.x.XNextEvent(self.connection, self.event)
+                late = late or self.is_damage_since(emptied)
+            if not late:
+                return emptied
+            deadline.check(f"at {self.scale} x the picture never settled")
 
     def press(self, name, deadline):
         """Sends the key and returns the seconds until the window's first damage."""
         code = self.keycode(name)
-        self.damage_lib.XDamageSubtract(self.connection, self.damage, 0, 0)
-        self.x.XSync(self.connection, 0)
-        self.drain()
+        emptied = self.empty_damage(deadline)
         sent = time.monotonic()
         self.xtest.XTestFakeKeyEvent(self.connection, code, 1, 0)
         self.xtest.XTestFakeKeyEvent(self.connection, code, 0, 0)
@@ -119,7 +141,7 @@ class Program:
         while True:
             while self.x.XPending(self.connection):
                 self.x.XNextEvent(self.connection, self.event)
-                if ctypes.c_int.from_buffer(self.event).value == self.damage_event:
+                if self.is_damage_since(emptied):
                     return time.monotonic() - sent
             if self.process.poll() is not None:
                 raise Failure(f"at {self.scale} x the program ended with status "
