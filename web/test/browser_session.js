@@ -990,7 +990,7 @@ async function playPixelRatio(browser, url, checks, options) {
 }
 
 // A missing kontur.js or kontur.wasm: the page names the file, says what to
-// do in German and English, and "Neu starten" reloads it.
+// do in the page's language, German here, and its button reloads it.
 async function playMissingFile(browser, url, file, checks, options) {
   const { context, page } = await newPage(browser);
   await page.setRequestInterception(true);
@@ -1007,15 +1007,14 @@ async function playMissingFile(browser, url, file, checks, options) {
     live: document.getElementById('message').getAttribute('role'),
   }));
   checks.check(shown.text.includes(file + ' fehlt auf dem Server (HTTP 404)') &&
-               shown.text.includes(file + ' is missing on the server (HTTP 404)') &&
-               /neu laden/.test(shown.text) && !/build|Ordner/.test(shown.text) && shown.restart &&
+               !/missing/.test(shown.text) && /neu laden/.test(shown.text) && !/build|Ordner/.test(shown.text) && shown.restart &&
                shown.focused && shown.live === 'status',
                `a missing ${file} is named in a live status line, with what to do and no build ` +
                `advice, its button focused ("${shown.text}")`);
   await page.screenshot({ path: path.join(options.work, `page-missing-${file}.png`) });
   const reloaded = page.waitForNavigation({ timeout: WAIT_LIMIT_MS }).then(() => true, () => false);
   await page.click('#restart');
-  checks.check(await reloaded, `"Neu starten" reloads the page after a missing ${file}`);
+  checks.check(await reloaded, `"Neu laden" reloads the page after a missing ${file}`);
   await context.close();
 }
 
@@ -1244,6 +1243,7 @@ async function main() {
       await checkQuietAfterTone(browser, url, checks);
       await visitor.playLandscape(browser, url, checks, kit);
       await visitor.playLoadProblems(browser, url, checks, kit);
+      await visitor.playEnglish(browser, url, checks, kit);
       await visitor.playFirstVisit(browser, checks, kit, options.site);
       await playPixelRatio(browser, url, checks, options);
       for (const file of ['kontur.js', 'kontur.wasm']) await playMissingFile(browser, url, file, checks, options);

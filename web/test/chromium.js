@@ -16,7 +16,9 @@ const puppeteer = (() => {
 function launchChromium(userDataDir, waitLimitMs, { extraArgs = [], viewport } = {}) {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--disable-dev-shm-usage', `--user-data-dir=${userDataDir}`, ...extraArgs];
+                '--disable-dev-shm-usage', `--user-data-dir=${userDataDir}`,
+                // The page speaks the browser's language: German, which the checks read.
+                '--lang=de-DE', '--accept-lang=de-DE,de', ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
     executablePath: process.env.KONTUR_CHROMIUM || '/usr/bin/chromium',

@@ -24,6 +24,8 @@ function launchFirefox(userDataDir, waitLimitMs, downloadDir) {
       'browser.download.always_ask_before_handling_new_types': false,
       'browser.download.manager.showWhenStarting': false,
       'browser.helperApps.neverAsk.saveToDisk': DOWNLOAD_TYPES,
+      // The page speaks the browser's language: German, which the checks read.
+      'intl.accept_languages': 'de-DE, de',
       // Sound without a gesture of the user's, as Chromium's test does.
       'media.autoplay.default': 0,
       'media.autoplay.block-webaudio': false,

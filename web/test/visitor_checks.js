@@ -239,5 +239,59 @@ async function playLoadProblems(browser, url, checks, kit) {
   await without.context.close();
 }
 
+// A visitor whose browser asks for English: the page's own words are English
+// and <html lang> says so, while the program's words keep their German mark;
+// a missing kontur.wasm is reported in English too. The rest of the test runs
+// in a German browser.
+async function playEnglish(browser, url, checks, kit) {
+  const english = async (prepare) => {
+    const { context, page } = await kit.newPage(browser);
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, 'languages', { get: () => ['en-GB', 'de-DE'] });
+    });
+    await prepare(page);
+    await page.goto(url, { waitUntil: 'load', timeout: kit.WAIT_LIMIT_MS });
+    return { context, page };
+  };
+  const running = await english(async () => {});
+  await kit.waitUntilRunning(running.page);
+  const shown = await running.page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    next: document.querySelector('#keybar [data-key=" "]').textContent,
+    copy: document.getElementById('copy-link').textContent,
+    gcode: document.querySelector('#downloads [data-download="4"]').textContent,
+    tool: document.querySelector('#machining label').textContent.trim(),
+    screen: KonturPage.canvas.getAttribute('aria-label'),
+    cases: document.querySelector('#cases summary').textContent,
+    program: document.getElementById('announce').lang + ' ' + document.getElementById('panel-text').lang,
+  }));
+  checks.check(shown.lang === 'en' && shown.next === 'Next' && shown.copy === 'Copy link' &&
+               shown.gcode === 'G-code solution' && shown.tool === 'Tool diameter' &&
+               /^Screen of/.test(shown.screen) && /^Which solution/.test(shown.cases) &&
+               shown.program === 'de de',
+               `an English browser gets the page's words in English and the program's marked German ` +
+               `(${JSON.stringify(shown)})`);
+  await checkAxe(running.page, checks, 'English page');
+  await running.context.close();
+
+  const missing = await english(async (page) => {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname === '/kontur.wasm') request.respond({ status: 404, body: 'not found' });
+      else request.continue();
+    });
+  });
+  await missing.page.waitForFunction(() => KonturPage.state.ended !== null, { timeout: kit.WAIT_LIMIT_MS });
+  const failed = await missing.page.evaluate(() => ({
+    text: document.getElementById('message').textContent,
+    button: document.getElementById('restart').textContent,
+  }));
+  checks.check(failed.text === 'Kontur cannot be loaded: kontur.wasm is missing on the server (HTTP 404). ' +
+               'Please reload the page.' && failed.button === 'Reload',
+               `an English browser is told of a missing kontur.wasm in English ("${failed.text}", ` +
+               `"${failed.button}")`);
+  await missing.context.close();
+}
+
 module.exports = { axeViolations, checkAxe, playVoice, checkPhonePanel, tapView, playPhoneText, playLandscape,
-                   playFirstVisit, playLoadProblems };
+                   playFirstVisit, playLoadProblems, playEnglish };

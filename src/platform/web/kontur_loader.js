@@ -28,29 +28,25 @@ var KonturLoader = (function () {
   var state = { loaded: {}, total: {}, offlineReady: false, updateOffered: false, wasmFile: null };
   var kept = {};  // the program's files as loaded: name -> { bytes, type }
 
-  var NO_CONNECTION = { de: 'kam nicht an (keine Verbindung zum Server)',
-                        en: 'did not arrive (no connection to the server)' };
-  var STALLED = { de: 'kommt nicht an: seit ' + STALL_MS / 1000 + ' Sekunden kam nichts mehr',
-                  en: 'does not arrive: nothing came for ' + STALL_MS / 1000 + ' seconds',
-                  retry: true };
-  var WRONG_FILE = { de: 'ist nicht die Datei des Programms (der Server schickte etwas anderes)',
-                     en: 'is not the program\'s file (the server sent something else)' };
+  // Why a file did not come: a text's key and its values, and whether trying
+  // again may help.
+  var NO_CONNECTION = { key: 'noConnection', values: [] };
+  var STALLED = { key: 'stalled', values: [STALL_MS / 1000], retry: true };
+  var WRONG_FILE = { key: 'wrongFile', values: [] };
 
   function httpProblem(response) {
-    if (response.status === 404)
-      return { de: 'fehlt auf dem Server (HTTP 404)', en: 'is missing on the server (HTTP 404)' };
-    return { de: 'kam mit dem Fehler HTTP ' + response.status + ' vom Server',
-             en: 'came with the error HTTP ' + response.status + ' from the server' };
+    if (response.status === 404) return { key: 'missingFile', values: [] };
+    return { key: 'httpError', values: [response.status] };
   }
 
   function failed(file, why) {
-    console.warn('Kontur: ' + file + ' ' + why.en + '. ' + SERVER_ADVICE);
-    var again = why.retry ? ['Bitte nochmal versuchen.', 'Please try again.']
-                          : ['Bitte die Seite neu laden.', 'Please reload the page.'];
-    KonturPage.loadFailed(file + ': ' + why.en,
-                          'Kontur kann nicht geladen werden: ' + file + ' ' + why.de + '. ' + again[0],
-                          'Kontur cannot be loaded: ' + file + ' ' + why.en + '. ' + again[1],
-                          why.retry ? 'Nochmal versuchen' : 'Neu laden');
+    var args = [why.key].concat(why.values);
+    var english = KonturTexts.english.apply(null, args);
+    console.warn('Kontur: ' + file + ' ' + english + '. ' + SERVER_ADVICE);
+    KonturPage.loadFailed(file + ': ' + english,
+                          KonturTexts.text('cannotLoad', file, KonturTexts.text.apply(null, args),
+                                           KonturTexts.text(why.retry ? 'pleaseTryAgain' : 'pleaseReload')),
+                          KonturTexts.text(why.retry ? 'tryAgain' : 'reload'));
   }
 
   function kiloBytes(bytes) {
@@ -64,9 +60,8 @@ var KonturLoader = (function () {
       loaded += state.loaded[file];
       total += Math.max(state.total[file] || 0, state.loaded[file]);
     });
-    var amount = total > 0 ? ' ' + kiloBytes(loaded) + ' von ' + kiloBytes(total) + ' kB' : '';
-    var amountEn = total > 0 ? ' ' + kiloBytes(loaded) + ' of ' + kiloBytes(total) + ' kB' : '';
-    KonturPage.showMessage('Kontur wird geladen \u2026' + amount, 'loading' + amountEn, false);
+    KonturPage.showMessage(total > 0 ? KonturTexts.text('loadingAmount', kiloBytes(loaded), kiloBytes(total))
+                                     : KonturTexts.text('loading'), false);
   }
 
   // A file's bytes, read as they come, so that the progress line moves and a
@@ -149,8 +144,7 @@ var KonturLoader = (function () {
         return WebAssembly.instantiate(bytes, imports).then(function (result) {
           done(result.instance, result.module);
         }, function (error) {
-          throw { file: file, why: { de: 'passt nicht zu kontur.js (' + error.message + ')',
-                                     en: 'does not fit kontur.js (' + error.message + ')' } };
+          throw { file: file, why: { key: 'notFitting', values: [error.message] } };
         });
       }).catch(function (failure) {
         failed(failure.file || file, failure.why || NO_CONNECTION);
@@ -175,14 +169,9 @@ var KonturLoader = (function () {
   function sayHowToServe() {
     var command = document.createElement('code');
     command.textContent = SERVE_COMMAND;
-    var english = document.createElement('span');
-    english.lang = 'en';
-    english.textContent = '(Kontur must be served over HTTP: run this command in the source folder, ' +
-                          'then open ' + SERVED_ADDRESS + '.)';
-    KonturPage.showMessageNodes(['Kontur läuft nur in einer Seite, die ein Webserver ausliefert, ' +
-                                 'nicht in einer als Datei geöffneten Seite.', document.createElement('br'),
-                                 'Im Quellordner starten: ', command, ', dann ' + SERVED_ADDRESS +
-                                 ' öffnen.', document.createElement('br'), english], true);
+    KonturPage.showMessageNodes([KonturTexts.text('servedOnly'), document.createElement('br'),
+                                 KonturTexts.text('serveCommand'), command,
+                                 KonturTexts.text('thenOpen', SERVED_ADDRESS)], true);
   }
 
   function load() {
@@ -191,13 +180,7 @@ var KonturLoader = (function () {
       return;
     }
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-      KonturPage.loadFailed('no WebAssembly',
-                            'Dieser Browser führt kein WebAssembly aus, und ohne WebAssembly kann ' +
-                            'Kontur nicht laufen. Ein aktueller Browser (oder WebAssembly in den ' +
-                            'Einstellungen des Browsers erlaubt) öffnet die Seite.',
-                            'This browser does not run WebAssembly, and Kontur cannot run without ' +
-                            'it. A current browser (or WebAssembly allowed in the browser\'s ' +
-                            'settings) opens the page.', null);
+      KonturPage.loadFailed('no WebAssembly', KonturTexts.text('noWebAssembly'), null);
       return;
     }
     showProgress();

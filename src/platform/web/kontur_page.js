@@ -261,6 +261,7 @@ var KonturPage = (function () {
       button.dataset.on = key;
       button.dataset.pageKey = '';
       button.title = line.slice(2);
+      button.lang = 'de';  // the program's own words
       button.textContent = key;
       button.hidden = true;
       keybar.appendChild(button);
@@ -420,8 +421,7 @@ var KonturPage = (function () {
     var shown = function (copied) {
       linkField.value = link;
       linkField.hidden = copied;
-      if (copied) showMessage('Link kopiert.', 'Link copied.', false);
-      else showMessage('Den Link bitte hier kopieren.', 'Copy the link from here.', false);
+      showMessage(KonturTexts.text(copied ? 'linkCopied' : 'copyLinkHere'), false);
       if (!copied) linkField.select();
     };
     if (navigator.clipboard && navigator.clipboard.writeText)
@@ -432,25 +432,17 @@ var KonturPage = (function () {
 
   // --- The program's run and its end --------------------------------------------
 
-  // The line below the picture (a live region): German, and the English
-  // after it marked as such.
-  function showMessage(german, english, isError) {
-    var nodes = [german];
-    if (english) {
-      var span = document.createElement('span');
-      span.lang = 'en';
-      span.textContent = '(' + english + ')';
-      nodes.push(' ', span);
-    }
-    showMessageNodes(nodes, isError);
+  // The line below the picture (a live region), in the page's language.
+  function showMessage(text, isError) {
+    showMessageNodes([text], isError);
   }
 
-  // A German sentence ending in the program's own message, which is English.
-  function showFault(german, english) {
+  // A sentence of the page ending in the program's own message, which is English.
+  function showFault(key, programMessage) {
     var span = document.createElement('span');
     span.lang = 'en';
-    span.textContent = english;
-    showMessageNodes([german, span], true);
+    span.textContent = programMessage;
+    showMessageNodes([KonturTexts.text(key), span], true);
   }
 
   function showMessageNodes(nodes, isError) {
@@ -465,7 +457,7 @@ var KonturPage = (function () {
     state.ended = null;
     state.runs += 1;
     restart.hidden = true;
-    showMessage('', null, false);
+    showMessage('', false);
     canvas.focus();
     // An exception that leaves the program rejects the call.
     Promise.resolve(Module.ccall('kontur_run', null, [], [], { async: true })).catch(function (error) {
@@ -488,22 +480,22 @@ var KonturPage = (function () {
     keybar.hidden = true;
     downloads.inert = true;
     panelText.textContent = '';
-    if (kind === 0) showMessage('Das Programm ist beendet.', 'The program has ended.', false);
-    else if (kind === 1) showFault('Das Programm wurde durch einen Fehler beendet: ', text);
-    else if (kind === 2) showFault('Kontur kann nicht starten: ', text);
-    else showFault('Kontur wurde unerwartet beendet: ', text);
+    if (kind === 0) showMessage(KonturTexts.text('ended'), false);
+    else if (kind === 1) showFault('endedByError', text);
+    else if (kind === 2) showFault('cannotStart', text);
+    else showFault('endedUnexpectedly', text);
+    restart.textContent = KonturTexts.text('restart');
     restart.hidden = false;
     restart.focus();
   }
 
-  // The page cannot load the program: what happened, in German and English,
-  // and a button that reloads the page (none where a reload cannot help),
-  // which takes the focus.
-  function loadFailed(what, german, english, buttonLabel) {
+  // The page cannot load the program: what happened, and a button that
+  // reloads the page (none where a reload cannot help), which takes the focus.
+  function loadFailed(what, text, buttonLabel) {
     if (state.ended) return;
     state.ended = { kind: 4, message: what };
     restartReloads = true;
-    showMessage(german, english, true);
+    showMessage(text, true);
     if (!buttonLabel) return;
     restart.textContent = buttonLabel;
     restart.hidden = false;
@@ -512,30 +504,8 @@ var KonturPage = (function () {
 
   // --- Wiring -----------------------------------------------------------------------
 
-  // The explanation of the cases in the visitor's language: German when the
-  // first of navigator.languages that is German or English is German, else
-  // English; open where the screen has room, folded on a phone.
-  function showCases() {
-    var cases = document.getElementById('cases');
-    if (!cases)
-      return;
-    var languages = navigator.languages || [navigator.language || ''];
-    var chosen = 'en';
-    for (var i = 0; i < languages.length; ++i) {
-      var tag = String(languages[i]).toLowerCase();
-      if (tag.indexOf('de') === 0) {
-        chosen = 'de';
-        break;
-      }
-      if (tag.indexOf('en') === 0)
-        break;
-    }
-    cases.querySelectorAll('[data-language]').forEach(function (part) {
-      part.hidden = part.getAttribute('data-language') !== chosen;
-    });
-    cases.open = window.matchMedia('(min-width: 900px)').matches;
-  }
-  showCases();
+  // The explanation of the cases: open where the screen has room, folded on a phone.
+  document.getElementById('cases').open = window.matchMedia('(min-width: 900px)').matches;
 
   page.hidden = false;
   fullscreenButton.hidden = !document.fullscreenEnabled;
@@ -576,9 +546,9 @@ var KonturPage = (function () {
     if (state.running || state.runs > 0) return;
     console.warn('Kontur: kontur.js has an error (' + event.message + ')');
     loadFailed('kontur.js: ' + event.message,
-               'Kontur kann nicht geladen werden: kontur.js hat einen Fehler (' + event.message +
-               '). Bitte die Seite neu laden.',
-               'Kontur cannot be loaded: kontur.js has an error. Please reload the page.', 'Neu laden');
+               KonturTexts.text('cannotLoad', 'kontur.js', KonturTexts.text('scriptError', event.message),
+                                KonturTexts.text('pleaseReload')),
+               KonturTexts.text('reload'));
   });
   KonturView.fit();
 
