@@ -9,16 +9,94 @@ with `xdotool windowclose`, as another program would.
 """
 
 import argparse
+import ctypes
 import os
+import select
 import subprocess
 import sys
 import time
 
 import desktop
-from window_e2e import Deadline, Failure, die_with_parent, start_xvfb, stop
+from window_e2e import XVFB_SIZE, Deadline, Failure, die_with_parent, start_xvfb, stop
 
 END_SECONDS = 2.0
 TITLE = "Konturberechnungsprogramm"
+CLIENT_MESSAGE = 33
+# Offsets of the window and message_type fields in XClientMessageEvent (type, serial,
+# send_event, display, window, message_type) on a 64-bit system.
+MESSAGE_WINDOW_OFFSET, MESSAGE_TYPE_OFFSET = 4 * 8, 5 * 8
+
+
+class StateRequests:
+    """Counts the window's requests for a new state (_NET_WM_STATE, sent to the root
+    window for the window manager): the program sends one for each Alt+Enter it has
+    handled, with or without a window manager to act on it."""
+
+    def __init__(self, display, window):
+        self.x = desktop._xlib()
+        self.x.XInternAtom.restype = ctypes.c_ulong
+        self.x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.connection = self.x.XOpenDisplay(display.encode())
+        if not self.connection:
+            raise Failure(f"cannot connect to {display}")
+        self.window, self.seen = int(window), 0
+        self.state = self.x.XInternAtom(self.connection, b"_NET_WM_STATE", 0)
+        self.x.XSelectInput(self.connection, self.x.XDefaultRootWindow(self.connection),
+                            desktop.SUBSTRUCTURE_NOTIFY_MASK)
+        self.x.XSync(self.connection, 0)  # watching before the first key is sent
+        self.event = ctypes.create_string_buffer(192)
+
+    def close(self):
+        if self.connection:
+            self.x.XCloseDisplay(self.connection)
+            self.connection = None
+
+    def wait_for(self, count, what, deadline):
+        while self.seen < count:
+            while self.x.XPending(self.connection):
+                self.x.XNextEvent(self.connection, self.event)
+                if (ctypes.c_int.from_buffer(self.event).value == CLIENT_MESSAGE and
+                        ctypes.c_ulong.from_buffer(self.event, MESSAGE_WINDOW_OFFSET).value ==
+                        self.window and
+                        ctypes.c_ulong.from_buffer(self.event, MESSAGE_TYPE_OFFSET).value ==
+                        self.state):
+                    self.seen += 1
+            if self.seen >= count:
+                return
+            deadline.check(what)
+            select.select([self.x.XConnectionNumber(self.connection)], [], [], 0.05)
+
+
+def window_size(options, env, window):
+    found = subprocess.run([options.xdotool, "getwindowgeometry", "--shell", window], env=env,
+                           capture_output=True, text=True, timeout=10)
+    fields = dict(line.split("=", 1) for line in found.stdout.split() if "=" in line)
+    return int(fields.get("WIDTH", 0)), int(fields.get("HEIGHT", 0))
+
+
+def wait_for_size(options, env, window, size, what, deadline):
+    while window_size(options, env, window) != size:
+        deadline.check(what)
+        time.sleep(0.05)
+
+
+def toggle_full_screen(options, env, display, window, name, with_manager, toggles, deadline):
+    """Alt+Enter `toggles` times, each waited for: handled by the program and,
+    under a window manager, the window at the screen's size or back at its own."""
+    own_size = window_size(options, env, window)
+    requests = StateRequests(display, window)
+    try:
+        for count in range(1, toggles + 1):
+            subprocess.run([options.xdotool, "key", "alt+Return"], env=env,
+                           capture_output=True, timeout=10)
+            requests.wait_for(count, f"{name}: Alt+Enter {count} was not handled", deadline)
+            if with_manager:
+                wait_for_size(options, env, window, XVFB_SIZE if count % 2 else own_size,
+                              f"{name}: the window never took its size after Alt+Enter {count}",
+                              deadline)
+    finally:
+        requests.close()
 
 
 def find_window(options, env, process, deadline):
@@ -55,10 +133,8 @@ def destroy_case(options, work, with_manager, toggles, deadline):
                 window = find_window(options, env, kontur, deadline)
                 subprocess.run([options.xdotool, "windowfocus", "--sync", window], env=env,
                                capture_output=True, timeout=10)
-                for _ in range(toggles):
-                    subprocess.run([options.xdotool, "key", "alt+Return"], env=env,
-                                   capture_output=True, timeout=10)
-                    time.sleep(0.3)
+                toggle_full_screen(options, env, display, window, name, with_manager, toggles,
+                                   deadline)
                 asked = time.monotonic()
                 subprocess.run([options.xdotool, "windowclose", window], env=env,
                                capture_output=True, timeout=10)
