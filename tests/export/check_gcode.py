@@ -13,12 +13,14 @@ off the part, a tool centre never closer to the line than the tool's radius
 and no point of the line farther from it, on the asked side, climbing or
 conventional as asked. A tool too large is refused."""
 import argparse
+import fcntl
 import json
 import math
 import os
 import re
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cam_inputs  # noqa: E402
@@ -387,6 +389,20 @@ def check_refusals(calc, work):
         fail(f"a tool too large: status {done.returncode}, {done.stderr!r}")
 
 
+def machine_lock(name):
+    """Holds a lock of the whole machine, for every user: rs274 keeps its tool
+    table in shared memory, so a run of another build's test at the same time
+    would change it under this one. Read-only is enough for flock, and opens a
+    lock file another user made."""
+    path = os.path.join(tempfile.gettempdir(), name)
+    try:
+        descriptor = os.open(path, os.O_RDONLY)
+    except FileNotFoundError:
+        descriptor = os.open(path, os.O_RDONLY | os.O_CREAT, 0o644)
+    fcntl.flock(descriptor, fcntl.LOCK_EX)
+    return descriptor
+
+
 def run_rs274(rs274, programs, work):
     """One run over all programs: each one's blocks after a marking comment,
     its end (M2) left for the last."""
@@ -400,8 +416,12 @@ def run_rs274(rs274, programs, work):
                 fail(f"{program.what}: the program does not end once with M2, or has R: {lines}")
             out.write(f"(PROGRAMM {index})\n" + "\n".join(lines[:-1]) + "\n")
         out.write("M2\n")
-    done = subprocess.run([rs274, "-g", combined], stdin=subprocess.DEVNULL, capture_output=True,
-                          text=True, cwd=work, timeout=300)
+    lock = machine_lock("kontur-rs274.lock")
+    try:
+        done = subprocess.run([rs274, "-g", combined], stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, cwd=work, timeout=300)
+    finally:
+        os.close(lock)
     moves = [[] for _ in programs]
     events = [[] for _ in programs]
     current, position, feed = None, (0.0, 0.0, 0.0), 0.0
