@@ -1127,9 +1127,10 @@ async function checkQuietAfterTone(browser, url, checks) {
   // Firefox: the page's own process is the one that runs its audio graph.
   const pageProcess = firefox ? processesWithThread(browser, AUDIO_THREADS) : null;
   const toned = await eventually(() => page.evaluate(() => KonturPage.state.beeps === 1 &&
-                                                     KonturPage.state.audioContexts === 1), 5000);
-  await sleep(500);  // the tone itself
-  const closed = await page.evaluate(() => !KonturPage.state.audioOpen);
+                                                     KonturPage.state.audioContexts === 1));
+  // The page closes its audio graph once the tone is over; on a busy machine its
+  // timers run late, so the close is waited for, not assumed after a fixed time.
+  const closed = await eventually(() => page.evaluate(() => !KonturPage.state.audioOpen));
   const only = pageProcess && pageProcess.size > 0 ? pageProcess : null;
   const before = { page: rendererUsage(browser, false, only), all: rendererUsage(browser, true),
                    threads: threadTimes(only) };
