@@ -1148,12 +1148,14 @@ async function checkQuietAfterTone(browser, url, checks) {
   const quiet = !firefox || (only && percent('page') < AFTER_TONE_CPU_PERCENT_LIMIT);
   const busiest = Object.keys(after.threads).map((name) => [name, after.threads[name] - (before.threads[name] || 0)])
     .sort((a, b) => b[1] - a[1]).slice(0, 3).map(([name, ns]) => `${name} ${(ns / 1e6).toFixed(1)} ms`);
-  const measured = `${percent('page').toFixed(2)} % of a core over ${seconds.toFixed(0)} s` +
+  // The limit stands beside the one figure it applies to: Firefox's page process.
+  const limit = firefox ? ` (at most ${AFTER_TONE_CPU_PERCENT_LIMIT} %)` : '';
+  const measured = `${percent('page').toFixed(2)} % of a core over ${seconds.toFixed(0)} s${limit}` +
                    (busiest.length ? ` (busiest threads: ${busiest.join(', ')})` : '') + ', ' +
-                   `${wakeups.toFixed(1)} wakeups/s; all of the browser's processes ${percent('all').toFixed(2)} %`;
+                   `${wakeups.toFixed(1)} wakeups/s; all of the browser's processes ` +
+                   `${percent('all').toFixed(2)} % (not limited)`;
   checks.check(toned && closed && quiet, firefox
-    ? `after a tone the audio graph is closed and the page's process ${[...(only || [])]} uses ` +
-      `${measured} (below ${AFTER_TONE_CPU_PERCENT_LIMIT} %)`
+    ? `after a tone the audio graph is closed and the page's process ${[...(only || [])]} uses ${measured}`
     : `after a tone the audio graph is closed (the renderers: ${measured})`);
   await context.close();
 }
