@@ -5,6 +5,7 @@
 #include "app/program_state.h"
 #include "bench_setup.h"
 #include "calculation/calculation.h"
+#include "calculation/detail/calculation.h"
 #include "drawing/case_views.h"
 #include "geometry/geometry.h"
 #include "platform/script/script_device.h"

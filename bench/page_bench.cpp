@@ -12,6 +12,7 @@
 
 #include "app/pages.h"
 #include "bench_setup.h"
+#include "present/detail/frame_pixels.h"
 #include "present/frame_pixels.h"
 
 namespace {

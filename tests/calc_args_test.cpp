@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "export/detail/gcode.h"
 #include "model/model.h"
 #include "support/german_messages.h"
 #include "support/scratch.h"

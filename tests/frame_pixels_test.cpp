@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "present/detail/frame_pixels.h"
 #include "support/pictures.h"
 
 namespace kontur {

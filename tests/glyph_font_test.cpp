@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "font/detail/glyph_font.h"
 #include "font/image_format.h"
 #include "support/pictures.h"
 #include "support/process.h"

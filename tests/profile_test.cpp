@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculation/calculation.h"
+#include "contour/detail/profile.h"
 #include "support/exact_arcs.h"
 
 namespace kontur {

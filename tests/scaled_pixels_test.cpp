@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "present/detail/frame_pixels.h"
+#include "present/detail/scaled_pixels.h"
 #include "support/pictures.h"
 
 namespace kontur {

@@ -9,6 +9,7 @@
 
 #include "app/program_state.h"
 #include "calculation/calculation.h"
+#include "calculation/detail/calculation.h"
 #include "drawing/angles.h"
 #include "drawing/case_views.h"
 #include "drawing/detail/case_views.h"

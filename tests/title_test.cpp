@@ -6,6 +6,7 @@
 
 #include "banner/banner.h"
 #include "support/session.h"
+#include "title/detail/example_figures.h"
 #include "title/example_figures.h"
 #include "title/title_screen.h"
 

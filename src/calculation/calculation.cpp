@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calculation/detail/calculation.h"
 #include "geometry/geometry.h"
 
 namespace kontur {

@@ -21,10 +21,6 @@ float sector_radians(float degrees);
 // The settings every calculation starts from (view windows, guard radii,
 // frame colours, display mode, zoom, margin 3). The one place of their values.
 void reset_display_settings(DisplaySettings& display);
-// The settings a calculation draws with: reset, the working pair of sector
-// angles turned from degrees into radians, the margin widened by the larger
-// guard radius.
-void prepare_display_settings(DisplaySettings& display);
 
 // One calculation: radians, reset settings, the four cases, the solved flags.
 void run_calculation(const ContourInput& input, DisplaySettings& display, CaseResults& results);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "contour/detail/profile.h"
+
 namespace kontur {
 
 namespace {

@@ -53,8 +53,4 @@ CaseProfile case_profile(const ContourInput& input, const SolutionContour& first
 // The profile of case case_index (0..3), the case being solvable.
 CaseProfile case_profile(const ContourInput& input, int case_index, float display_mode);
 
-// The area a closed chain of arcs encloses, positive when it runs
-// counter-clockwise (y upwards).
-double signed_area(std::span<const ExactArc> loop);
-
 }  // namespace kontur

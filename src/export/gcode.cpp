@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contour/tool_path.h"
+#include "export/detail/gcode.h"
 #include "language/language.h"
 #include "text/fixed_text.h"
 #include "text/shared_strings.h"

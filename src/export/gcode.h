@@ -65,10 +65,6 @@ long long gcode_pass_count(const GcodeSettings& settings);
 // Whether side can be cut along a closed profile (closed) or an open contour.
 bool side_fits(ToolSide side, bool closed);
 
-// True unless the settings hold only the safe height, depth and feed: the
-// program is then written as the plain program of the centre on the line.
-bool is_machine_program(const GcodeSettings& settings);
-
 // A program that cannot be cut as asked; what() is one line (UTF-8) that says why.
 class GcodeRefused : public std::runtime_error {
   public:

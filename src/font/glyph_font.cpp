@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "font/detail/glyph_font.h"
 #include "font/image_format.h"
 #include "model/model.h"
 #include "screen/screen.h"

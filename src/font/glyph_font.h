@@ -52,11 +52,6 @@ struct GlyphFont {
     const GlyphImage& image(int code) const { return images[code - GLYPH_FIRST_CODE]; }
 };
 
-// Decodes every slot of the table into images, once, so that drawing a glyph
-// copies bytes instead of picking bits. load_glyph_font does it; whoever
-// writes the table otherwise must call it afterwards.
-void decode_glyph_images(GlyphFont& font);
-
 // A font file that cannot be used. what() names the file and the cause.
 class FontLoadError : public std::runtime_error {
   public:

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "present/detail/frame_pixels.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define KONTUR_X86_SIMD 1

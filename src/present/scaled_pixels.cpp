@@ -5,6 +5,9 @@
 #include <cstring>
 #include <span>
 
+#include "present/detail/frame_pixels.h"
+#include "present/detail/scaled_pixels.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define KONTUR_X86_SIMD 1

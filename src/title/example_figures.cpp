@@ -5,6 +5,7 @@
 #include <array>
 
 #include "text/shared_strings.h"
+#include "title/detail/example_figures.h"
 
 namespace kontur {
 

@@ -9,12 +9,6 @@
 
 namespace kontur {
 
-// Frame of one figure with its top-left corner at (left, top): an outer box in
-// attribute 12, an inner box in 14, three dividers in 14 and four panel boxes
-// of (panel_width + 2) x (panel_height + 2) pixels in 12.
-void draw_example_frame(Screen& screen, float left, float top, float panel_width,
-                        float panel_height);
-
 // The four panels of one case, each in its place inside that case's frame.
 void draw_example_figure(Screen& screen, TangencyCase tangency_case);
 
