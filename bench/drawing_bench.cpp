@@ -34,33 +34,32 @@ struct Calculation {
 
 // Each round starts from a clear screen (not timed), since labels avoid
 // whatever is already drawn.
-void run_case_views(benchmark::State& state, float page_slot, float zoom_solution) {
+void run_case_views(benchmark::State& state, ZoomState zoom, float zoom_solution) {
     Calculation calc;
     calc.display.zoom_solution = zoom_solution;
     std::ostringstream events;
     ScriptDevice device({}, "", events);
     Screen screen(device);
-    const float opposite = 0;
     for (auto _ : state) {
         state.PauseTiming();
         screen.clear_screen();
         state.ResumeTiming();
         draw_case_views(screen, calc.font, calc.results.case_solutions[0][0],
-                        calc.results.case_solutions[0][1], opposite, page_slot, 0.0f, calc.input,
-                        calc.display);
+                        calc.results.case_solutions[0][1], TangencyCase::Opposite, zoom, 0,
+                        calc.input, calc.display);
         benchmark::DoNotOptimize(screen.pixels());
     }
 }
 
 // One case into views 1 and 2: caption, two solutions with labels, two frames.
 void bm_case_into_view_pair(benchmark::State& state) {
-    run_case_views(state, 1, 0);
+    run_case_views(state, ZoomState::None, 0);
 }
 BENCHMARK(bm_case_into_view_pair);
 
 // Solution 2 alone in the enlarged window.
 void bm_enlarged_solution(benchmark::State& state) {
-    run_case_views(state, ZOOM_SHOWN, 2);
+    run_case_views(state, ZoomState::Shown, 2);
 }
 BENCHMARK(bm_enlarged_solution);
 

@@ -77,10 +77,9 @@ void check_pictures_stay_in_their_windows(const ProgramState& state, const std::
                 DisplaySettings display = state.display;
                 display.zoom_solution = zoom;
                 s.screen.clear_screen();
-                const float index = static_cast<float>(c);
-                const float page_row = slot == 2 ? 1 : 0;
-                draw_case_views(s.screen, testing::built_font(), solutions[0], solutions[1], index,
-                                slot, page_row, state.input, display);
+                const int page_row = slot == 2 ? 1 : 0;
+                draw_case_views(s.screen, testing::built_font(), solutions[0], solutions[1],
+                                ALL_CASES[c], zoom_state_of(slot), page_row, state.input, display);
                 const int row = slot == 1 ? 0 : 2;
                 const PixelRect window =
                     slot == ZOOM_SHOWN ? ENLARGED_WINDOW : window_of(display, row + (zoom == 2));

@@ -500,9 +500,8 @@ TEST(DrawSolutionView, NegativeRadiusDrawsAsItsSizeAndZeroRadiusDrawsAtAll) {
     input.r1 = 0;
     CaseSolution on_centre{5, 7, 0, 0, 8, 3};
     ScriptedScreen zero("");
-    const float slot = 1, opposite = 0;
     EXPECT_NO_THROW(draw_case_views(zero.screen, testing::built_font(), on_centre, on_centre,
-                                    opposite, slot, 0, input, display));
+                                    TangencyCase::Opposite, ZoomState::None, 0, input, display));
     EXPECT_GT(count_drawn(zero.screen), 0);
 }
 
@@ -522,9 +521,9 @@ TEST(DrawCaseViews, FramesAndNothingElseWhenAllColoursAreZero) {
             input.contour_colour = input.aux_line_colour = input.centre_guard_colour =
                 input.point_guard_colour = 0;
         ScriptedScreen s("");
-        const float slot = 1, opposite = 0;
         draw_case_views(s.screen, testing::built_font(), results.case_solutions[0][0],
-                        results.case_solutions[0][1], opposite, slot, 0, input, page_display());
+                        results.case_solutions[0][1], TangencyCase::Opposite, ZoomState::None, 0,
+                        input, page_display());
         const int ring_colour[3] = {12, 14, 12};
         int stray = 0;
         for (int y = 8; y < SCREEN_HEIGHT; ++y) {
@@ -549,29 +548,30 @@ TEST(DrawCaseViews, CaptionAboveTheRowOfItsPageSlot) {
     const ContourInput input = testing::four_case_input();
     const CaseResults results = solve_all(input);
     struct Row {
-        float slot, case_index;
+        float slot;
+        TangencyCase which;
         const char* caption;
         int caption_y;
         PixelRect first_window;
     };
     const Row rows[] = {
-        {1, 0,
+        {1, TangencyCase::Opposite,
          "Gegen\x81"
          "berliegende Kreise",
          0, VIEW_1},
-        {2, 1, "Gleichliegende Kreise", 240, {0, 248, 231, 479}},
-        {3, 2, "Zwischenliegende Kreise 1", 240, {0, 248, 231, 479}},
-        {ZOOM_SHOWN, 3, "Zwischenliegende Kreise 2", 0, ENLARGED_WINDOW},
+        {2, TangencyCase::SameSide, "Gleichliegende Kreise", 240, {0, 248, 231, 479}},
+        {3, TangencyCase::Between1, "Zwischenliegende Kreise 1", 240, {0, 248, 231, 479}},
+        {ZOOM_SHOWN, TangencyCase::Between2, "Zwischenliegende Kreise 2", 0, ENLARGED_WINDOW},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.caption);
         DisplaySettings display = page_display();
         display.zoom_solution = row.slot == ZOOM_SHOWN ? 2 : 0;
         ScriptedScreen s(""), caption("");
-        const int c = static_cast<int>(row.case_index);
+        const int c = case_index_of(row.which);
         draw_case_views(s.screen, testing::built_font(), results.case_solutions[c][0],
-                        results.case_solutions[c][1], row.case_index, row.slot,
-                        row.slot == 1 || row.slot == ZOOM_SHOWN ? 0.0f : 1.0f, input, display);
+                        results.case_solutions[c][1], row.which, zoom_state_of(row.slot),
+                        row.slot == 1 || row.slot == ZOOM_SHOWN ? 0 : 1, input, display);
         float pen_x = 1;
         draw_text(caption.screen, testing::built_font(), pen_x, static_cast<float>(row.caption_y),
                   1.0f, 0.0f, row.caption);
@@ -583,12 +583,6 @@ TEST(DrawCaseViews, CaptionAboveTheRowOfItsPageSlot) {
         EXPECT_EQ(s.screen.pixel_at(static_cast<int>(w.left) + 1, static_cast<int>(w.bottom) - 1),
                   14);
     }
-    // No case of that index: nothing at all.
-    ScriptedScreen s("");
-    const float slot = 1, no_case = 4;
-    draw_case_views(s.screen, testing::built_font(), results.case_solutions[0][0],
-                    results.case_solutions[0][1], no_case, slot, 0, input, page_display());
-    EXPECT_EQ(count_drawn(s.screen), 0);
 }
 
 }  // namespace

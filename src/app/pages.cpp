@@ -16,11 +16,10 @@ void draw_candidate_cases(Screen& screen, ProgramState& state) {
     PagingState& paging = state.paging;
     for (const PageCase& entry : cases_on_page(state.results, paging)) {
         paging.page_case_count = paging.page_case_count + 1;
-        const int index = case_index_of(entry.which);
-        const auto& solutions = state.results.case_solutions[index];
-        const float case_index = static_cast<float>(index);
-        draw_case_views(screen, state.font, solutions[0], solutions[1], case_index,
-                        paging.page_case_count, entry.list_position, state.input, state.display);
+        const auto& solutions = state.results.case_solutions[case_index_of(entry.which)];
+        const int page_row = entry.list_position == 1 ? 1 : 0;
+        draw_case_views(screen, state.font, solutions[0], solutions[1], entry.which,
+                        paging.zoom_state(), page_row, state.input, state.display);
         if (!paging.zoom_shown())
             paging.shown_cases.add(entry.which);
     }

@@ -19,13 +19,6 @@ void set_sector(float phi, float s, bool before, float& start, float& end) {
     }
 }
 
-int valid_case_index(float case_index) {
-    for (int index = 0; index < CASE_COUNT; ++index)
-        if (case_index == static_cast<float>(index))
-            return index;
-    return -1;
-}
-
 void draw_one_solution(Screen& screen, const GlyphFont& font, const PixelRect& window, int view,
                        int case_index, int solution_number, const CaseSolution& solution,
                        const ContourInput& input, const DisplaySettings& display) {
@@ -81,17 +74,15 @@ void draw_view_frame(Screen& screen, const PixelRect& w, const DisplaySettings& 
 }
 
 void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& solution_1,
-                     const CaseSolution& solution_2, float case_index, float page_slot,
-                     float page_row, const ContourInput& input, const DisplaySettings& display) {
+                     const CaseSolution& solution_2, TangencyCase which, ZoomState zoom,
+                     int page_row, const ContourInput& input, const DisplaySettings& display) {
     const int first_view = page_row == 1 ? 2 : 0;
     PixelRect window_1 = ENLARGED_WINDOW, window_2 = ENLARGED_WINDOW;
-    if (page_slot != ZOOM_SHOWN) {
+    if (zoom != ZoomState::Shown) {
         window_1 = window_bounds(display.view_window[first_view]);
         window_2 = window_bounds(display.view_window[first_view + 1]);
     }
-    const int index = valid_case_index(case_index);
-    if (index < 0)
-        return;
+    const int index = case_index_of(which);
 
     float pen_x = 1;
     const auto pen_y = static_cast<float>(window_1.top - 8.0);

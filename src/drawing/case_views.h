@@ -10,13 +10,13 @@
 
 namespace kontur {
 
-// page_slot: 1 = top row (views 1 and 2), ZOOM_SHOWN = the enlarged window
-// showing the solution display.zoom_solution selects, anything else = bottom row.
-// page_row (0 top, 1 bottom) is the row the case stands on, whose views name
-// its points, also when one of them is enlarged.
+// The case's views on its row of the page, or with zoom Shown the enlarged
+// window showing the solution display.zoom_solution selects. page_row (0 top,
+// 1 bottom) is the row the case stands on, whose views name its points, also
+// when one of them is enlarged.
 void draw_case_views(Screen& screen, const GlyphFont& font, const CaseSolution& solution_1,
-                     const CaseSolution& solution_2, float case_index, float page_slot,
-                     float page_row, const ContourInput& input, const DisplaySettings& display);
+                     const CaseSolution& solution_2, TangencyCase which, ZoomState zoom,
+                     int page_row, const ContourInput& input, const DisplaySettings& display);
 
 // The drawing of solution_number (1 or 2) of case case_index (0..3) in window,
 // its points named by names: the arcs its case and arc flag choose, fitted.

@@ -141,6 +141,18 @@ struct CaseResults {
     float solved_case_count = 0;
 };
 
+// Where the enlargement stands: none (the pages count their cases), asked
+// for and not drawn yet, or on the screen. page_case_count holds the latter
+// two as values of its own.
+enum class ZoomState { None, Requested, Shown };
+inline ZoomState zoom_state_of(float page_case_count) {
+    if (page_case_count == ZOOM_REQUESTED)
+        return ZoomState::Requested;
+    if (page_case_count == ZOOM_SHOWN)
+        return ZoomState::Shown;
+    return ZoomState::None;
+}
+
 // Paging and enlargement state of the result pages.
 struct PagingState {
     // Cases drawn on the page so far (0, 1, 2), or one of the two zoom values.
@@ -152,10 +164,11 @@ struct PagingState {
     CaseSet previous_page_cases;
     CaseSet page_cases;
 
+    ZoomState zoom_state() const { return zoom_state_of(page_case_count); }
     // An enlargement is asked for and not drawn yet.
-    bool zoom_requested() const { return page_case_count == ZOOM_REQUESTED; }
+    bool zoom_requested() const { return zoom_state() == ZoomState::Requested; }
     // The enlarged view is on the screen.
-    bool zoom_shown() const { return page_case_count == ZOOM_SHOWN; }
+    bool zoom_shown() const { return zoom_state() == ZoomState::Shown; }
 };
 
 // One case of a page and the position it is listed at (0 or 1), which names
