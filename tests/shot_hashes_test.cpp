@@ -122,7 +122,7 @@ std::vector<Session> edge_sessions() {
     for (std::size_t c = 0; c < std::size(EDGE_CIRCLES); ++c)
         for (std::size_t r = 0; r < std::size(EDGE_R3); ++r)
             for (const float sector : EDGE_SECTORS) {
-                char name[48];
+                char name[96];
                 std::snprintf(name, sizeof name, "circles%zu_r3_%zu_sector%g", c, r,
                               static_cast<double>(sector));
                 sessions.push_back({name, session_script(fields_of(EDGE_CIRCLES[c], EDGE_R3[r],
