@@ -135,8 +135,13 @@ def check_path(d_text, arcs, scale, name):
 def check_inkscape(inkscape, drawings, work):
     """Inkscape's bounding boxes of every drawing's objects (in px at 96 per inch)
     and its PDF of every page, in one run."""
+    # A home of its own, as for the other programs: Inkscape writes its
+    # preferences there, which another build's run at the same time would share.
+    home = os.path.join(work, "home")
+    os.makedirs(home, exist_ok=True)
     done = subprocess.run([inkscape, "--query-all", "--export-type=pdf"] +
-                          [d.path for d in drawings], capture_output=True, text=True, timeout=300)
+                          [d.path for d in drawings], capture_output=True, text=True, timeout=300,
+                          env=dict(os.environ, HOME=home))
     if done.returncode != 0:
         fail(f"inkscape --query-all --export-type=pdf: {done.stderr}")
     sizes = {}  # per file, in order: id -> (width, height)
