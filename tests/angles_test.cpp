@@ -58,8 +58,8 @@ TEST(SectorAngles, OrdinarySectorsWrapAroundZero) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "phi " << row.phi);
-        EXPECT_NEAR(sector_end_angle(row.phi, row.s), row.end, 1e-6);
-        EXPECT_NEAR(sector_start_angle(row.phi, row.s), row.start, 1e-6);
+        EXPECT_NEAR(sector_end_angle(row.phi, Radians{row.s}), row.end, 1e-6);
+        EXPECT_NEAR(sector_start_angle(row.phi, Radians{row.s}), row.start, 1e-6);
     }
 }
 
@@ -81,8 +81,8 @@ TEST(SectorAngles, EmptyAndWholeTurnSectorsNearZeroAndTwoPi) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "phi " << row.phi << ", s " << row.s);
-        EXPECT_NEAR(sector_end_angle(row.phi, row.s), row.end, 1e-5);
-        EXPECT_NEAR(sector_start_angle(row.phi, row.s), row.start, 1e-5);
+        EXPECT_NEAR(sector_end_angle(row.phi, Radians{row.s}), row.end, 1e-5);
+        EXPECT_NEAR(sector_start_angle(row.phi, Radians{row.s}), row.start, 1e-5);
     }
 }
 
@@ -96,7 +96,8 @@ TEST(SectorAngles, EveryTangencyAngleKeepsTheGapOfAWholeTurn) {
     for (int i = 0; i < 6283; ++i) {
         const float phi = i == 0 ? 0.0f : static_cast<float>(i * 0.001 + 1e-7 * (i % 7));
         for (float s : {0.0f, WHOLE_TURN}) {
-            const float end = sector_end_angle(phi, s), start = sector_start_angle(phi, s);
+            const float end = sector_end_angle(phi, Radians{s}),
+                        start = sector_start_angle(phi, Radians{s});
             ASSERT_NEAR(ccw(phi, end), TWO_PI - 0.01, 1e-5) << "phi " << phi << " s " << s;
             ASSERT_NEAR(ccw(start, phi), TWO_PI - 0.01, 1e-5) << "phi " << phi << " s " << s;
             ASSERT_GE(end, 0);
@@ -123,7 +124,8 @@ TEST(SectorAngles, OrdinarySectorsKeepTheirLengthForEveryTangencyAngle) {
     for (int degrees : {1, 70, 180, 359}) {
         const float s = static_cast<float>(static_cast<float>(degrees) * PI / 180.0);
         for (float phi : tangency_angles) {
-            const float end = sector_end_angle(phi, s), start = sector_start_angle(phi, s);
+            const float end = sector_end_angle(phi, Radians{s}),
+                        start = sector_start_angle(phi, Radians{s});
             ASSERT_NEAR(ccw(phi, end), s, 2e-6) << degrees << " degrees from phi " << phi;
             ASSERT_NEAR(ccw(start, phi), s, 2e-6) << degrees << " degrees to phi " << phi;
         }

@@ -206,7 +206,7 @@ HandMade big_circle_one(float sector_1) {
     h.input.r3 = 2;
     h.solution = {15, 20, 10, 0, 29, 0};
     h.arcs.circle_1_start = 0;
-    h.arcs.circle_1_end = sector_end_angle(0, sector_1);
+    h.arcs.circle_1_end = sector_end_angle(0, Radians{sector_1});
     h.arcs.circle_2_start = 0, h.arcs.circle_2_end = 0.1f;
     h.arcs.third_start = static_cast<float>(PI), h.arcs.third_end = static_cast<float>(3 * HALF_PI);
     return h;
@@ -240,8 +240,8 @@ TEST(WholeCircleRule, SectorAbovePiWithEndsTogetherClosesTheCircle) {
         bool whole;
     };
     const Row rows[] = {
-        {"360 degrees", WHOLE_TURN, 200, 1, sector_end_angle(1, WHOLE_TURN), true},
-        {"0 degrees", 0, 200, 1, sector_end_angle(1, 0), false},
+        {"360 degrees", WHOLE_TURN, 200, 1, sector_end_angle(1, Radians{WHOLE_TURN}), true},
+        {"0 degrees", 0, 200, 1, sector_end_angle(1, Radians{0}), false},
         {"180 degrees, wide", half, 20, 0, static_cast<float>(PI), false},
         {"180 degrees, under 3 pixels across", half, 1, 0, static_cast<float>(PI), true},
         {"200 degrees, equal text", 3.49f, 50, 2, 2.00000012f, true},
@@ -249,7 +249,8 @@ TEST(WholeCircleRule, SectorAbovePiWithEndsTogetherClosesTheCircle) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(draws_whole_circle(row.sector, row.radius, row.start, row.end), row.whole);
+        EXPECT_EQ(draws_whole_circle(Radians{row.sector}, row.radius, row.start, row.end),
+                  row.whole);
     }
 }
 

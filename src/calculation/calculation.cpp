@@ -34,8 +34,8 @@ void keep_sector_degrees(ContourInput& input, const DisplaySettings& display) {
     input.sector_angle_2 = display.sector_rad_2;
 }
 
-float sector_radians(float degrees) {
-    return static_cast<float>(degrees * PI / 180.0);
+Radians sector_radians(Degrees angle) {
+    return {static_cast<float>(angle.value * PI / 180.0)};
 }
 
 void reset_display_settings(DisplaySettings& display) {
@@ -57,8 +57,8 @@ void reset_display_settings(DisplaySettings& display) {
 
 void prepare_display_settings(DisplaySettings& display) {
     reset_display_settings(display);
-    display.sector_rad_1 = sector_radians(display.sector_rad_1);
-    display.sector_rad_2 = sector_radians(display.sector_rad_2);
+    display.sector_rad_1 = sector_radians(Degrees{display.sector_rad_1}).value;
+    display.sector_rad_2 = sector_radians(Degrees{display.sector_rad_2}).value;
     display.view_margin =
         display.view_margin + std::max(display.centre_guard_radius, display.point_guard_radius);
 }

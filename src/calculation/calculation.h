@@ -16,7 +16,7 @@ void load_sector_degrees(const ContourInput& input, DisplaySettings& display);
 // The degrees in the pair, as the data entry accepted them, back into input.
 void keep_sector_degrees(ContourInput& input, const DisplaySettings& display);
 // A sector angle in degrees as the radians the drawing reads.
-float sector_radians(float degrees);
+Radians sector_radians(Degrees angle);
 
 // The settings every calculation starts from (view windows, guard radii,
 // frame colours, display mode, zoom, margin 3). The one place of their values.

@@ -45,7 +45,8 @@ float direction_angle(float cx, float cy, float px, float py) {
     return static_cast<float>(a);
 }
 
-float sector_end_angle(float phi, float s) {
+float sector_end_angle(float phi, Radians sector) {
+    const float s = sector.value;
     float t = static_cast<float>(static_cast<double>(phi) + s);
     if (t > TWO_PI)
         t = static_cast<float>(t - TWO_PI);
@@ -57,7 +58,8 @@ float sector_end_angle(float phi, float s) {
     return t;
 }
 
-float sector_start_angle(float phi, float s) {
+float sector_start_angle(float phi, Radians sector) {
+    const float s = sector.value;
     float t = static_cast<float>(static_cast<double>(phi) - s);
     if (t < 0)
         t = static_cast<float>(t + TWO_PI);

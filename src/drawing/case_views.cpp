@@ -9,7 +9,7 @@ namespace kontur {
 
 namespace {
 
-void set_sector(float phi, float s, bool before, float& start, float& end) {
+void set_sector(float phi, Radians s, bool before, float& start, float& end) {
     if (before) {
         start = sector_start_angle(phi, s);
         end = phi;
@@ -41,9 +41,9 @@ ArcAngles solution_arcs(int case_index, float arc_flag, const TouchDirections& d
                         const DisplaySettings& display) {
     const ArcSides sides = arc_sides(case_index, arc_flag);
     ArcAngles arcs;
-    set_sector(d.phi_1, display.sector_rad_1, sides.circle_1_before, arcs.circle_1_start,
+    set_sector(d.phi_1, Radians{display.sector_rad_1}, sides.circle_1_before, arcs.circle_1_start,
                arcs.circle_1_end);
-    set_sector(d.phi_2, display.sector_rad_2, sides.circle_2_before, arcs.circle_2_start,
+    set_sector(d.phi_2, Radians{display.sector_rad_2}, sides.circle_2_before, arcs.circle_2_start,
                arcs.circle_2_end);
     arcs.third_start = sides.third_from_touch_2 ? d.psi_2 : d.psi_1;
     arcs.third_end = sides.third_from_touch_2 ? d.psi_1 : d.psi_2;

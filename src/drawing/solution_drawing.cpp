@@ -19,10 +19,10 @@ PlanePoint centre_2(const ContourInput& input) {
 }
 
 // A given circle's sector, closed to the whole circle when its ends meet on the screen.
-ContourArc sector_arc(PlanePoint centre, float radius, float sector_rad, float start, float end,
+ContourArc sector_arc(PlanePoint centre, float radius, Radians sector, float start, float end,
                       const Fit& fit) {
     const auto scaled = static_cast<float>(fit.k * static_cast<double>(radius));
-    return {centre, radius, start, end, draws_whole_circle(sector_rad, scaled, start, end)};
+    return {centre, radius, start, end, draws_whole_circle(sector, scaled, start, end)};
 }
 
 PlanePoint on_circle(PlanePoint centre, float radius, float angle) {
@@ -80,10 +80,11 @@ SolutionDrawing describe_solution(const PixelRect& window, const ArcAngles& arcs
                     {c, t2},
                     {m2, on_circle(m2, r2, arcs.circle_2_start)},
                     {m2, on_circle(m2, r2, arcs.circle_2_end)}}};
-    d.contour = {
-        {sector_arc(m1, r1, display.sector_rad_1, arcs.circle_1_start, arcs.circle_1_end, d.fit),
-         {c, r3, arcs.third_start, arcs.third_end, false},
-         sector_arc(m2, r2, display.sector_rad_2, arcs.circle_2_start, arcs.circle_2_end, d.fit)}};
+    d.contour = {{sector_arc(m1, r1, Radians{display.sector_rad_1}, arcs.circle_1_start,
+                             arcs.circle_1_end, d.fit),
+                  {c, r3, arcs.third_start, arcs.third_end, false},
+                  sector_arc(m2, r2, Radians{display.sector_rad_2}, arcs.circle_2_start,
+                             arcs.circle_2_end, d.fit)}};
     const float centre_guard = display.centre_guard_radius,
                 point_guard = display.point_guard_radius;
     d.centre_guards = {{{m1, centre_guard}, {m2, centre_guard}, {c, centre_guard}}};

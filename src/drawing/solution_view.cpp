@@ -121,8 +121,8 @@ Fit fit_extent(const Extent& extent, const PixelRect& window, float margin) {
     return fit;
 }
 
-bool draws_whole_circle(float sector_rad, float scaled_radius, float start, float end) {
-    if (!(sector_rad > PI))
+bool draws_whole_circle(Radians sector, float scaled_radius, float start, float end) {
+    if (!(sector.value > PI))
         return false;
     if (number_text_buffer(start).view() == number_text_buffer(end).view())
         return true;

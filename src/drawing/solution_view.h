@@ -41,6 +41,6 @@ Fit fit_extent(const Extent& extent, const PixelRect& window, float margin);
 
 // Whether a given circle's sector is drawn as the whole circle: a sector above
 // pi whose ends are equal in text or lie under 3 pixels apart at radius k r.
-bool draws_whole_circle(float sector_rad, float scaled_radius, float start, float end);
+bool draws_whole_circle(Radians sector, float scaled_radius, float start, float end);
 
 }  // namespace kontur

@@ -48,6 +48,16 @@ inline constexpr int ATTRIBUTE_COUNT = 16;
 
 inline constexpr int CASE_COUNT = 4;
 
+// An angle that says its unit, where a parameter could take either: the
+// sector angles' working pair holds degrees during the entry and radians
+// from the calculation on.
+struct Degrees {
+    float value = 0;
+};
+struct Radians {
+    float value = 0;
+};
+
 // The four tangency cases, always handled in this order.
 enum class TangencyCase { Opposite = 1, SameSide = 2, Between1 = 3, Between2 = 4 };
 
