@@ -68,8 +68,6 @@ BURST_SETTLE_SECONDS = 1.0
 # A replaced tone may still have sent one buffer of its sound, and the last key
 # reaches the program a moment after xdotool sent it.
 BURST_SLACK_SECONDS = 0.15
-# After the last tone, until the program has closed its sound device.
-IDLE_SETTLE_SECONDS = 0.2
 
 # Replay key names to xdotool key names; single characters are typed instead.
 XDOTOOL_KEYS = {
@@ -452,6 +450,9 @@ class ToneTracker:
             pass  # the default size is enough while this script keeps reading
         self.carry, self.position = b"", 0
         self.tones, self.run = [], None
+        # Whether the program had the sound device open at the last read: the
+        # driver holds the FIFO open for writing while the device is open.
+        self.writing = False
 
     def close(self):
         os.close(self.fd)
@@ -465,8 +466,10 @@ class ToneTracker:
             try:
                 chunk = os.read(self.fd, 65536)
             except BlockingIOError:
+                self.writing = True
                 break
             if not chunk:
+                self.writing = False
                 break  # no writer at the moment
             chunks.append(chunk)
         return b"".join(chunks)
@@ -742,6 +745,18 @@ def wait_for_tones(tones, count, ended, window, deadline, key_index):
         time.sleep(POLL_SECONDS)
 
 
+def wait_for_sound_closed(tones, window, deadline, key_index):
+    """Follows the sound until the program has closed its sound device, which it
+    does a while after the last tone has ended (later on a busy machine)."""
+    while True:
+        tones.update()
+        if not tones.writing:
+            return
+        window.check_alive()
+        deadline.check(f"waiting for the sound device to close after key {key_index}")
+        time.sleep(POLL_SECONDS)
+
+
 def check_icon(xprop, env, window, icon_theme):
     """The window's icon (_NET_WM_ICON) is the build's icon of its size, opaque."""
     icons = desktop.window_icon(xprop, env, window)
@@ -939,7 +954,7 @@ def play(options, steps, record, work, deadline):
                 if isinstance(step, Idle):
                     # A tone still sounding keeps the sound device and its thread open.
                     wait_for_tones(tones, tones_wanted, True, window, deadline, key_index)
-                    time.sleep(IDLE_SETTLE_SECONDS)
+                    wait_for_sound_closed(tones, window, deadline, key_index)
                     measurements.append(measure_idle(kontur.pid, shot_name(key_index),
                                                      step.seconds))
                     window.wait_for(shot_name(key_index), expected(key_index), deadline)
