@@ -213,11 +213,22 @@ TEST(ArcDistance, IsTheGapBetweenTheNearestPoints) {
         {"concentric, overlapping", arc({2, 2}, 3, 0, 90, true), arc({2, 2}, 1, 45, 90, false), 2},
         {"concentric, apart", arc({0, 0}, 2, 0, 90, true), arc({0, 0}, 1, 180, 90, true),
          std::hypot(1, 2)},
+        {"circles crossing, arcs apart", arc({0, 0}, 1, 90, 90, true),
+         arc({1.5, 0}, 1, -90, 90, true), 2.5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         EXPECT_NEAR(arc_distance(row.a, row.b), row.gap, 1e-12);
         EXPECT_NEAR(arc_distance(row.b, row.a), row.gap, 1e-12);
+        // The shortcuts of the gouge check decide as the distance does,
+        // just below, just above and far beyond it.
+        for (const double limit : {row.gap - 1e-9, row.gap + 1e-9, row.gap + 10}) {
+            if (limit <= 0)
+                continue;
+            EXPECT_EQ(arcs_closer_than(row.a, row.b, limit), row.gap < limit) << limit;
+            EXPECT_EQ(arcs_closer_than(row.b, row.a, limit), row.gap < limit) << limit;
+            EXPECT_TRUE(!circles_apart(row.a, row.b, limit) || row.gap >= limit) << limit;
+        }
     }
 }
 

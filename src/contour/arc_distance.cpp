@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace kontur {
 
@@ -11,6 +12,12 @@ namespace {
 // A direction this close to an arc's end (as a fraction of a radian) counts
 // as on the arc: the ends are points of the arc, whatever their last bits say.
 constexpr double ANGLE_SLACK = 1e-9;
+
+// How far a distance computed from the stored points may fall below the one
+// its shortcut bound gives, as a fraction of the size of the coordinates and
+// radii involved: far above the rounding of points computed on their circles
+// and of the sums, far below any tool's radius.
+constexpr double BOUND_MARGIN = 1e-12;
 
 double distance(ExactPoint a, ExactPoint b) {
     // Not std::hypot: these distances never come near overflow, and it is slow.
@@ -58,6 +65,21 @@ bool arcs_cross(const ExactArc& a, const ExactArc& b) {
     return false;
 }
 
+// The point's distance from the arc's circle, with the shortcut's margin,
+// reaches at least reach: then no point of the arc lies nearer to p than the
+// limit the reach stands for. Squared, so that most points cost no root.
+bool clear_of_circle(ExactPoint p, const ExactArc& arc, double reach) {
+    const double dx = p.x - arc.centre.x, dy = p.y - arc.centre.y;
+    const double squared = dx * dx + dy * dy;
+    const double outer = arc.radius + reach, inner = arc.radius - reach;
+    return squared >= outer * outer || (inner >= 0 && squared <= inner * inner);
+}
+
+double size_of(const ExactArc& a, const ExactArc& b) {
+    return std::fabs(a.centre.x) + std::fabs(a.centre.y) + std::fabs(b.centre.x) +
+           std::fabs(b.centre.y) + a.radius + b.radius;
+}
+
 }  // namespace
 
 double point_arc_distance(ExactPoint p, const ExactArc& arc) {
@@ -89,6 +111,47 @@ double arc_distance(const ExactArc& a, const ExactArc& b) {
             best = std::min(best, std::fabs(a.radius - b.radius));
     }
     return best;
+}
+
+bool circles_apart(const ExactArc& a, const ExactArc& b, double limit) {
+    const double dx = a.centre.x - b.centre.x, dy = a.centre.y - b.centre.y;
+    const double squared = dx * dx + dy * dy;
+    const double reach = limit + BOUND_MARGIN * size_of(a, b);
+    const double outer = a.radius + b.radius + reach;
+    const double inner = std::fabs(a.radius - b.radius) - reach;
+    if (squared >= outer * outer || (inner >= 0 && squared <= inner * inner))
+        return true;
+    // Near the limit the distance of the centres itself decides.
+    const double d = std::sqrt(squared);
+    return d - a.radius - b.radius >= limit || std::fabs(a.radius - b.radius) - d >= limit;
+}
+
+bool arcs_closer_than(const ExactArc& a, const ExactArc& b, double limit) {
+    // The candidates of arc_distance, each skipped where a bound without
+    // angles (the distance from the other circle, the gap along the line
+    // through the centres) keeps it clear of the limit with room to spare.
+    if (arcs_cross(a, b))
+        return true;
+    const double reach = limit + BOUND_MARGIN * size_of(a, b);
+    for (const auto& [p, arc] : {std::pair{a.start, &b}, std::pair{a.end, &b},
+                                 std::pair{b.start, &a}, std::pair{b.end, &a}})
+        if (!clear_of_circle(p, *arc, reach) && point_arc_distance(p, *arc) < limit)
+            return true;
+    const double d = distance(a.centre, b.centre);
+    if (d == 0)
+        return (within(a, b.start) || within(a, b.end) || within(b, a.start)) &&
+               std::fabs(a.radius - b.radius) < limit;
+    const ExactPoint u{(b.centre.x - a.centre.x) / d, (b.centre.y - a.centre.y) / d};
+    for (const double sa : {1.0, -1.0})
+        for (const double sb : {1.0, -1.0}) {
+            // The two points lie on the line through the centres.
+            if (std::fabs(d + sb * b.radius - sa * a.radius) >= reach)
+                continue;
+            const ExactPoint pa = on_circle(a, u, sa), pb = on_circle(b, u, sb);
+            if (within(a, pa) && within(b, pb) && distance(pa, pb) < limit)
+                return true;
+        }
+    return false;
 }
 
 }  // namespace kontur

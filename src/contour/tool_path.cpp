@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "contour/arc_distance.h"
 
@@ -184,6 +185,17 @@ ExactArc lead_out(ExactPoint p, ExactPoint t, double radius, bool left) {
     return arc;
 }
 
+// The arcs travelled the other way, in order and each, changed in place: a
+// copy of an arc made and read back at once costs more than the turn itself.
+void travel_backwards(std::span<ExactArc> arcs) {
+    std::reverse(arcs.begin(), arcs.end());
+    for (ExactArc& arc : arcs) {
+        std::swap(arc.start, arc.end);
+        std::swap(arc.start_angle, arc.end_angle);
+        arc.ccw = !arc.ccw;
+    }
+}
+
 // The arc of the line the path comes closer to than the tool's radius, if any.
 std::optional<ExactArc> gouged_arc(std::span<const ExactArc> path, std::span<const ExactArc> line,
                                    double offset) {
@@ -192,13 +204,9 @@ std::optional<ExactArc> gouged_arc(std::span<const ExactArc> path, std::span<con
         for (const ExactArc& arc : line) {
             // Whole circles this far apart keep their arcs apart too: most
             // pairs, the offsets of tangent circles among them, end here.
-            const double d =
-                std::sqrt((cut.centre.x - arc.centre.x) * (cut.centre.x - arc.centre.x) +
-                          (cut.centre.y - arc.centre.y) * (cut.centre.y - arc.centre.y));
-            if (std::fmax(d - cut.radius - arc.radius, std::fabs(cut.radius - arc.radius) - d) >=
-                limit)
+            if (circles_apart(cut, arc, limit))
                 continue;
-            if (arc_distance(cut, arc) < limit)
+            if (arcs_closer_than(cut, arc, limit))
                 return arc;
         }
     return std::nullopt;
@@ -228,8 +236,7 @@ ToolPath tool_path(std::span<const ExactArc> chain, const ToolPathRequest& reque
         return path;
     const auto begin = path.storage.begin(), end = begin + path.count;
     if (request.reverse) {
-        std::reverse(begin, end);
-        std::transform(begin, end, begin, reversed);
+        travel_backwards({begin, end});
     }
     if (request.lead > 0) {
         const ExactArc& first = path.storage.front();
