@@ -54,11 +54,6 @@ const Row ROWS[] = {
      circles(-64.938f, 75.515f, 40.525f, -28.333f, -78.177f, 59.158f, 69.679f)},
 };
 
-ExactArc reversed(const ExactArc& a) {
-    return {a.circle,    a.centre,      a.radius, a.end, a.start,
-            a.end_angle, a.start_angle, a.sweep,  !a.ccw};
-}
-
 SolutionContour contour_of(const ContourInput& in, int case_index, int number, float mode) {
     SolutionContour c;
     fill_solution_contour(c, in, case_index, number, mode, view_point_names(0));

@@ -244,4 +244,14 @@ void fill_solution_contour(SolutionContour& c, const ContourInput& input, int ca
                  {names.touch_2, p.touch_2}}};
 }
 
+ExactArc reversed(const ExactArc& arc) {
+    ExactArc back = arc;
+    back.start = arc.end;
+    back.end = arc.start;
+    back.start_angle = arc.end_angle;
+    back.end_angle = arc.start_angle;
+    back.ccw = !arc.ccw;
+    return back;
+}
+
 }  // namespace kontur

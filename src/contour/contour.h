@@ -110,6 +110,9 @@ struct ChainTurns {
 };
 ChainTurns chain_turns(int case_index, int solution_number, float display_mode);
 
+// The arc travelled the other way: the same circle and sweep, its ends swapped.
+ExactArc reversed(const ExactArc& arc);
+
 // Writes into contour the contour of solution_number (1 or 2) of case
 // case_index (0..3), the case being solvable, its points named by names.
 // input holds the sector angles in degrees.

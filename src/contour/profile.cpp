@@ -51,11 +51,6 @@ bool given_arc(ExactArc& arc, int circle, ExactPoint centre, double entered_radi
     return arc.sweep > 0;
 }
 
-ExactArc reversed(const ExactArc& arc) {
-    return {arc.circle,    arc.centre,      arc.radius, arc.end, arc.start,
-            arc.end_angle, arc.start_angle, arc.sweep,  !arc.ccw};
-}
-
 // The contour's third-circle arc; null for a third circle of radius 0.
 const ExactArc* third_arc_of(const SolutionContour& contour) {
     const auto arcs = contour.arcs();

@@ -214,16 +214,6 @@ std::optional<ExactArc> gouged_arc(std::span<const ExactArc> path, std::span<con
 
 }  // namespace
 
-ExactArc reversed(const ExactArc& arc) {
-    ExactArc back = arc;
-    back.start = arc.end;
-    back.end = arc.start;
-    back.start_angle = arc.end_angle;
-    back.end_angle = arc.start_angle;
-    back.ccw = !arc.ccw;
-    return back;
-}
-
 ToolPath tool_path(std::span<const ExactArc> chain, const ToolPathRequest& request) {
     ToolPath path;
     if (request.offset == 0) {

@@ -54,7 +54,4 @@ struct ToolPath {
 // MAX_CONTOUR_ARCS arcs, each starting where the one before ends).
 ToolPath tool_path(std::span<const ExactArc> chain, const ToolPathRequest& request);
 
-// The arc travelled the other way.
-ExactArc reversed(const ExactArc& arc);
-
 }  // namespace kontur
