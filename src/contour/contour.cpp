@@ -13,7 +13,6 @@ namespace {
 // The drawings' angles are exact degrees: the program's decimal pi, short by
 // 4e-9, would move a point 1000 units from its centre by several 1e-6, and
 // the arcs that share it would no longer meet in a CAD program.
-constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
 constexpr double FULL_TURN = 360.0;
 constexpr double HALF_TURN = 180.0;
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <numbers>
 #include <span>
 
 #include "arcs/point_names.h"
@@ -36,6 +37,9 @@ EnteredCircles entered_circles(const ContourInput& input);
 
 // Which circle an arc lies on: 1 and 2 are the given circles, 3 the third one.
 inline constexpr int CIRCLE_1 = 1, THIRD_CIRCLE = 3, CIRCLE_2 = 2;
+
+// The arcs' angles are degrees; the exact geometry turns them with this.
+inline constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
 
 // One arc of the chain. Angles are degrees in [0, 360), measured from +x
 // towards +y; the arc runs from start to end over sweep degrees (above 0 and

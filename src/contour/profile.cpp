@@ -10,7 +10,6 @@ namespace kontur {
 
 namespace {
 
-constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
 constexpr double FULL_TURN = 360.0;
 // Relative to the coordinates' size: a point this close to an arc's end is that end.
 constexpr double END_TOLERANCE = 1e-12;

@@ -11,7 +11,6 @@ namespace kontur {
 
 namespace {
 
-constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
 constexpr double QUARTER_TURN = 90.0;
 // Far below any written resolution, far above the rounding of the offsets.
 constexpr double GOUGE_SLACK = 1e-7;
